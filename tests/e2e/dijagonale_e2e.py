@@ -1,0 +1,318 @@
+"""End-to-end cases of Dijagonale: the real binary on a real X server, driven by
+keys and clicks, read over AT-SPI. Usage: dijagonale_e2e.py BINARY CASE"""
+
+import shutil
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+from driver import (E2EFailure, Program, check, click_at, extents_of, key, run, safe, text_of,
+                    type_text, wait_until, xprop)
+
+APP_TITLE = "Dijagonale"  # derived from the executable's name
+FORM_CAPTION = "Form1"
+FORM_GEOMETRY = (192, 114, 696, 480)  # outer frame: left, top, width, height
+
+# The grid's cells: a 2-pixel sunken border, then 64 + 1 by 24 + 1 pixels each.
+GRID_BORDER, COL_PITCH, ROW_PITCH = 2, 65, 25
+
+MATRIX = [["1", "2", "3"],
+          ["4", "5", "6"],
+          ["7", "8", "10"]]
+MAIN_SUM, SECONDARY_SUM = "16", "15"
+
+
+def conversion_error(text):
+    return f"'{text}' is not a valid integer value."
+
+
+# --- steps a user takes -------------------------------------------------------
+
+def click_cell(p, col, row):
+    x, y, _, _ = extents_of(p.control("StringGrid1"))
+    click_at(x + GRID_BORDER + col * COL_PITCH + 32, y + GRID_BORDER + row * ROW_PITCH + 12)
+
+
+def replace_edit_text(p, text):
+    p.click("Edit1")
+    key("ctrl+a")
+    type_text(text)
+    wait_until(lambda: text_of(p.control("Edit1")) == text, f"Edit1 to hold {text!r}")
+
+
+def form_grid(p, order):
+    replace_edit_text(p, order)
+    p.click("Button1")
+
+
+def enter_matrix(p, rows):
+    """Types the matrix from cell (0, 0) on, moving with the arrow keys."""
+    click_cell(p, 0, 0)
+    for r, row in enumerate(rows):
+        for c, text in enumerate(row):
+            type_text(text)      # opens the editor with this first keystroke
+            key("Return")        # and closes it again, so the arrows move the cell
+            if c + 1 < len(row):
+                key("Right")
+        if r + 1 < len(rows):
+            key("Down", "Home")
+
+
+def tick(p, name):
+    box = p.control(name)
+    p.click(name)
+    wait_until(lambda: safe(lambda: box.getState().contains(pyatspi.STATE_CHECKED)),
+               f"{name} to be ticked")
+
+
+def label(p, name):
+    return safe(lambda: p.control(name).name, "")
+
+
+def current_cell(p):
+    """The grid's current cell as AT-SPI shows it: (description, text)."""
+    grid = p.control("StringGrid1")
+    for i in range(safe(lambda: grid.childCount, 0)):
+        child = safe(lambda: grid.getChildAtIndex(i))
+        description = safe(lambda: child.description, "") if child else ""
+        if description.startswith("column "):
+            return description, safe(lambda: child.name, "")
+    return None
+
+
+def expect_error_box(p, text, timeout=5.0):
+    """The box is up with the title as caption and the message; closes it with Enter."""
+    box = p.wait_alert(timeout)
+    check(box.name == APP_TITLE, f"error box caption {box.name!r}, expected {APP_TITLE!r}")
+    shown = wait_until(lambda: Program.alert_text(box), "the error box's text")
+    check(shown == text, f"error box text {shorten(shown)!r}, expected {shorten(text)!r}")
+    key("Return")
+    p.wait_no_alert()
+    check(p.running(), "the program ended after the error box")
+
+
+def shorten(text, limit=80):
+    if text is None or len(text) <= limit:
+        return text
+    return f"{text[:limit // 2]}...({len(text)} characters)...{text[-limit // 2:]}"
+
+
+def typical_use(p):
+    form_grid(p, "3")
+    enter_matrix(p, MATRIX)
+    tick(p, "CheckBox1")
+    tick(p, "CheckBox2")
+    p.click("Button2")
+    wait_until(lambda: label(p, "Label2") == MAIN_SUM and label(p, "Label3") == SECONDARY_SUM,
+               f"Label2 {MAIN_SUM} and Label3 {SECONDARY_SUM}")
+    check(p.alert() is None, "an error box appeared during the typical use")
+
+
+# --- the cases ----------------------------------------------------------------
+
+def case_typical_use(p):
+    typical_use(p)
+
+
+def case_bad_diagonal_cell(p):
+    typical_use(p)
+    bad = "5%s'x"  # a format directive and a quote must reach the box as typed
+    click_cell(p, 1, 1)
+    type_text(bad)
+    wait_until(lambda: current_cell(p) == ("column 1, row 1", bad), "the bad text in (1, 1)")
+    p.click("Button2")
+    expect_error_box(p, conversion_error(bad))
+    active = int(run("xdotool", "getactivewindow").split()[0])
+    check(active == p.window, "the main window is not active again after the box")
+    check((label(p, "Label2"), label(p, "Label3")) == (MAIN_SUM, SECONDARY_SUM),
+          f"labels changed by a failed calculation: {label(p, 'Label2')!r} {label(p, 'Label3')!r}")
+
+
+def case_press_on_cell_at_start(p):
+    # Every press on a cell forms the grid from the empty Edit1 and fails.
+    for col, row in [(1, 1), (0, 0)]:
+        click_cell(p, col, row)
+        expect_error_box(p, conversion_error(""))
+    check(label(p, "Label2") == "" and label(p, "Label3") == "", "labels changed")
+
+
+def frame_geometry(window):
+    info = run("xwininfo", "-id", str(window))
+    field = {k.strip(): v.strip() for k, v in
+             (line.split(":", 1) for line in info.splitlines() if ":" in line)}
+    x, y = int(field["Absolute upper-left X"]), int(field["Absolute upper-left Y"])
+    w, h = int(field["Width"]), int(field["Height"])
+    extents = xprop(window, "_NET_FRAME_EXTENTS")
+    left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
+    return x - left, y - top, w + left + right, h + top + bottom
+
+
+def xprop_text(window, prop):
+    """The value of a text property, or None when the window has none."""
+    out = xprop(window, prop)
+    if "=" not in out:
+        return None
+    return out.split("=", 1)[1].strip().strip('"')
+
+
+def case_window_geometry_and_names(p):
+    geometry = frame_geometry(p.window)
+    check(geometry == FORM_GEOMETRY, f"outer frame {geometry}, expected {FORM_GEOMETRY}")
+    title = xprop_text(p.window, "_NET_WM_NAME")
+    check(title == FORM_CAPTION, f"title bar {title!r}, expected {FORM_CAPTION!r}")
+    icon_names = {xprop_text(p.window, "_NET_WM_ICON_NAME"), xprop_text(p.window, "WM_ICON_NAME")}
+    check(icon_names == {APP_TITLE}, f"task-bar (icon) name {icon_names}, expected {APP_TITLE!r}")
+    wm_class = xprop(p.window, "WM_CLASS")
+    check(wm_class.endswith(f'"{APP_TITLE}"'), f"WM_CLASS {wm_class!r}, class not {APP_TITLE!r}")
+
+
+def case_close_with_bad_texts(p):
+    type_text("zz")   # the grid has the focus at start: this opens its editor
+    key("Tab")        # on to Edit1, without a click on the grid
+    type_text("bad")
+    wait_until(lambda: text_of(p.control("Edit1")) == "bad", "Edit1 to hold 'bad'")
+    check(current_cell(p) == ("column 0, row 0", "zz"), f"cell (0, 0) is {current_cell(p)}")
+    p.close_window()
+    try:
+        code = p.wait_exit()
+    except E2EFailure:
+        box = p.alert()
+        raise E2EFailure("the program did not end on close" +
+                         (f"; a box asks: {Program.alert_text(box)!r}" if box else ""))
+    check(code == 0, f"exit code {code}, expected 0")
+
+
+def case_grid_current_cell(p):
+    cell = lambda: current_cell(p)
+    wait_until(lambda: cell() == ("column 0, row 0", ""), "current cell (0, 0) at start")
+    key("Tab")
+    type_text("3")
+    key("shift+Tab")  # back to the grid; Edit1 now holds an order, so moves form no error
+    for keys, expected in [(["Down"], ("column 0, row 1", "")),
+                           (["Right"], ("column 1, row 1", "")),
+                           (["4", "2"], ("column 1, row 1", "42")),
+                           (["BackSpace"], ("column 1, row 1", "4")),
+                           (["Up"], ("column 1, row 0", "")),
+                           (["Down"], ("column 1, row 1", "4"))]:
+        key(*keys)
+        wait_until(lambda: cell() == expected, f"{expected} after {keys} (shows {cell()})")
+    check(p.alert() is None, "an error box appeared while moving with an order in Edit1")
+
+
+class Clipboard:
+    """Owns the X clipboard through xclip until closed."""
+
+    def __init__(self, text):
+        if shutil.which("xclip") is None:
+            raise E2EFailure("xclip is needed to paste large texts (Debian package xclip)")
+        self.process = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet", "-i"],
+                                        stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.process.stdin.write(text.encode())
+        self.process.stdin.close()
+        wait_until(lambda: subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t",
+                                           "TARGETS"], capture_output=True).returncode == 0,
+                   "xclip to own the clipboard")
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+
+
+def paste(text):
+    clipboard = Clipboard(text)
+    try:
+        key("ctrl+v")
+        return clipboard
+    except Exception:
+        clipboard.close()
+        raise
+
+
+def timed_error_box(p, action, text):
+    start = time.monotonic()
+    action()
+    p.wait_alert(timeout=5.0)
+    print(f"error box for a {len(text)}-character text after {time.monotonic() - start:.2f} s")
+    expect_error_box(p, conversion_error(text))
+
+
+def case_large_texts(p):
+    megabyte = 1 << 20
+    order = "9" * megabyte           # digits, but far out of range
+    p.click("Edit1")
+    clipboard = paste(order)
+    try:
+        wait_until(lambda: len(text_of(p.control("Edit1"))) == len(order),
+                   f"Edit1 to hold all {len(order)} pasted characters "
+                   f"(holds {len(text_of(p.control('Edit1')))})")
+    finally:
+        clipboard.close()
+    timed_error_box(p, lambda: p.click("Button1"), order)
+
+    form_grid(p, "1")
+    cell_text = "x" * megabyte
+    click_cell(p, 0, 0)              # the current cell: opens its editor
+    clipboard = paste(cell_text)
+    try:
+        wait_until(lambda: (current_cell(p) or ("", ""))[1] == cell_text,
+                   f"cell (0, 0) to hold all {len(cell_text)} pasted characters")
+    finally:
+        clipboard.close()
+    timed_error_box(p, lambda: p.click("Button2"), cell_text)
+
+    # Still responsive: the next action is handled at once.
+    replace_edit_text(p, "2")
+    p.click("Button1")
+    check(p.alert() is None and p.running(), "the program is not usable after large texts")
+
+
+def case_repeated_errors(p):
+    p.click("Button1")  # the pointer stays on Formiraj from here on
+    expect_error_box(p, conversion_error(""))
+
+    def fail_once():
+        run("xdotool", "click", "1")
+        p.wait_alert()
+        key("Return")
+        p.wait_no_alert()
+
+    for _ in range(30):  # let the first boxes fill the caches
+        fail_once()
+    before = p.rss_kib()
+    rounds = 300
+    for _ in range(rounds):
+        fail_once()
+    after = p.rss_kib()
+    print(f"VmRSS {before} KiB before, {after} KiB after {rounds} error boxes")
+    check(p.running(), "the program ended during repeated errors")
+    check(after - before < 2048, f"resident memory grew by {after - before} KiB")
+
+
+CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[2] not in CASES:
+        print(f"usage: {sys.argv[0]} BINARY CASE; cases: {', '.join(CASES)}", file=sys.stderr)
+        return 2
+    binary, case = sys.argv[1], sys.argv[2]
+    program = Program(binary, FORM_CAPTION)
+    try:
+        program.wait_for_window()
+        CASES[case](program)
+        if program.running():
+            check(program.alert() is None, "an error box is still open at the end")
+        print(f"{case}: passed")
+        return 0
+    except (E2EFailure, subprocess.TimeoutExpired) as failure:
+        print(f"{case}: FAILED: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        program.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

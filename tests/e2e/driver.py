@@ -1,0 +1,208 @@
+"""Drives a real program under X the way a person does: keys and clicks through
+xdotool, windows through wmctrl/xprop/xwininfo, and reads what it shows over
+AT-SPI. Every wait polls with a deadline, so a hang fails the test instead of
+stalling it."""
+
+import os
+import re
+import signal
+import subprocess
+import time
+
+import pyatspi
+
+DEFAULT_TIMEOUT = 10.0
+
+
+class E2EFailure(AssertionError):
+    pass
+
+
+def wait_until(condition, what, timeout=DEFAULT_TIMEOUT, interval=0.02):
+    """Returns the first true value of condition(); fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise E2EFailure(f"timed out after {timeout:.1f} s waiting for {what}")
+        time.sleep(interval)
+
+
+def check(condition, message):
+    if not condition:
+        raise E2EFailure(message)
+
+
+def run(*args, timeout=DEFAULT_TIMEOUT, input_text=None):
+    result = subprocess.run(args, capture_output=True, text=True, timeout=timeout,
+                            input=input_text)
+    if result.returncode != 0:
+        raise E2EFailure(f"{' '.join(args)} failed ({result.returncode}): {result.stderr.strip()}")
+    return result.stdout
+
+
+def key(*keys):
+    """Sends keys to whatever has the focus, as a keyboard would (XTEST)."""
+    run("xdotool", "key", "--delay", "5", *keys)
+
+
+def type_text(text):
+    run("xdotool", "type", "--delay", "5", "--", text, timeout=60)
+
+
+def click_at(x, y, button=1):
+    run("xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button))
+
+
+def safe(call, default=None):
+    """AT-SPI objects vanish while we look at them (a box closing); that is no error."""
+    try:
+        return call()
+    except Exception:  # GLib errors of a defunct object come in several types
+        return default
+
+
+def children(acc):
+    count = safe(lambda: acc.childCount, 0)
+    result = []
+    for i in range(count):
+        child = safe(lambda: acc.getChildAtIndex(i))
+        if child is not None:
+            result.append(child)
+    return result
+
+
+def find_descendant(acc, predicate):
+    """Depth-first search; the program's tree is small."""
+    for child in children(acc):
+        if predicate(child):
+            return child
+        found = find_descendant(child, predicate)
+        if found is not None:
+            return found
+    return None
+
+
+def name_of(acc):
+    return safe(lambda: acc.name, "")
+
+
+def description_of(acc):
+    return safe(lambda: acc.description, "")
+
+
+def text_of(acc):
+    """The whole text of an editable text, read through the Text interface."""
+    def read():
+        text = acc.queryText()
+        return text.getText(0, text.characterCount)
+    return safe(read, "")
+
+
+def extents_of(acc):
+    ext = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return ext.x, ext.y, ext.width, ext.height
+
+
+def xprop(window, prop):
+    return run("xprop", "-id", str(window), prop).strip()
+
+
+class Program:
+    """One run of the program under test; stop() ends it whatever happened."""
+
+    def __init__(self, binary, title):
+        self.binary = binary
+        self.title = title
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env.pop("QT_QPA_PLATFORM", None)  # the real X server, not offscreen
+        self.process = subprocess.Popen([binary], env=env, start_new_session=True)
+        self.pid = self.process.pid
+        self.window = None
+        self.app = None
+        self._controls = {}
+
+    # --- start and stop -------------------------------------------------
+    def wait_for_window(self, timeout=DEFAULT_TIMEOUT):
+        out = run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(self.pid),
+                  "--name", f"^{re.escape(self.title)}$", timeout=timeout)
+        self.window = int(out.split()[0])
+        self.app = wait_until(self._find_app, "the program on the accessibility bus", timeout)
+        wait_until(lambda: self.find_frame() is not None, "the main window over AT-SPI", timeout)
+        run("xdotool", "windowactivate", "--sync", str(self.window))
+        return self
+
+    def _find_app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in children(desktop):
+            if safe(app.get_process_id) == self.pid:
+                return app
+        return None
+
+    def find_frame(self):
+        for child in children(self.app):
+            if name_of(child) == self.title:
+                return child
+        return None
+
+    def running(self):
+        return self.process.poll() is None
+
+    def close_window(self):
+        """Closes the main window the polite way, as its close box does."""
+        run("wmctrl", "-i", "-c", hex(self.window))
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise E2EFailure(f"the program did not end within {timeout:.0f} s")
+
+    def stop(self):
+        if self.running():
+            os.killpg(self.pid, signal.SIGKILL)
+            self.process.wait()
+
+    # --- reading ---------------------------------------------------------
+    def control(self, name):
+        """A control found by its accessible description, which is its Name."""
+        if name not in self._controls:
+            frame = wait_until(self.find_frame, "the main window over AT-SPI")
+            self._controls[name] = wait_until(
+                lambda: find_descendant(frame, lambda a: description_of(a) == name),
+                f"the control {name} over AT-SPI")
+        return self._controls[name]
+
+    def alert(self):
+        for child in children(self.app):
+            if safe(child.getRole) == pyatspi.ROLE_ALERT:
+                return child
+        return None
+
+    def wait_alert(self, timeout=DEFAULT_TIMEOUT):
+        return wait_until(self.alert, "the error box", timeout)
+
+    def wait_no_alert(self, timeout=DEFAULT_TIMEOUT):
+        wait_until(lambda: self.alert() is None, "the error box to close", timeout)
+
+    @staticmethod
+    def alert_text(alert):
+        """The message of a box: its one label with text."""
+        label = find_descendant(alert, lambda a: safe(a.getRole) == pyatspi.ROLE_LABEL
+                                and name_of(a) != "")
+        return name_of(label) if label is not None else None
+
+    def rss_kib(self):
+        with open(f"/proc/{self.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        raise E2EFailure("no VmRSS for the program")
+
+    # --- acting ----------------------------------------------------------
+    def click(self, name, dx=None, dy=None):
+        """Clicks a control: its centre, or (dx, dy) from its top-left corner."""
+        x, y, w, h = extents_of(self.control(name))
+        click_at(x + (w // 2 if dx is None else dx), y + (h // 2 if dy is None else dy))
