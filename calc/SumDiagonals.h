@@ -1,1 +1,49 @@
 #pragma once
+// The sums of the main and the secondary diagonal of a square matrix of cell
+// texts, read through a caller's reader so that the calculation knows no widget.
+
+#include <concepts>
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+#include "Convert.h"
+
+struct TDiagonalSums {
+    int32_t MainSum;
+    int32_t SecondarySum;
+};
+
+// A reader yields the text of cell (column, row).
+template <class Reader>
+concept CellReader = std::invocable<Reader&, int32_t, int32_t> &&
+    std::convertible_to<std::invoke_result_t<Reader&, int32_t, int32_t>, std::string_view>;
+
+// Reads column by column from the left and, within a column, in ascending
+// rows; the centre cell of an odd order is read twice, for the main diagonal
+// first. Only diagonal cells are read, so the cost is linear in the order.
+// The first text that is no integer throws its EConvertError and no sum is
+// delivered. An order below 1 reads nothing. Sums wrap modulo 2^32.
+template <CellReader Reader> TDiagonalSums SumDiagonals(int32_t order, Reader&& read) {
+    // Unsigned sums: wrapping is the intended behaviour, not undefined.
+    uint32_t mainSum = 0;
+    uint32_t secondarySum = 0;
+    auto addMain = [&](int32_t column) {
+        mainSum += static_cast<uint32_t>(TextToInteger(read(column, column)));
+    };
+    auto addSecondary = [&](int32_t column, int32_t row) {
+        secondarySum += static_cast<uint32_t>(TextToInteger(read(column, row)));
+    };
+    // column < order <= INT32_MAX, so neither ++column nor order - 1 - column overflows.
+    for (int32_t column = 0; column < order; ++column) {
+        const int32_t secondaryRow = order - 1 - column;
+        if (column <= secondaryRow) {
+            addMain(column);
+            addSecondary(column, secondaryRow);
+        } else {
+            addSecondary(column, secondaryRow);
+            addMain(column);
+        }
+    }
+    return {static_cast<int32_t>(mainSum), static_cast<int32_t>(secondarySum)};
+}
