@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "Convert.h"
 #include "SumDiagonals.h"
@@ -123,6 +124,9 @@ BENCHMARK(BM_SumDiagonalsDense)->Unit(benchmark::kMillisecond)->Repetitions(3);
 // The console report, plus the fastest time of each benchmark for the closing summary.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, so that a saved report stays plain text.
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
