@@ -11,8 +11,10 @@
 #include "CellStore.h"
 #include "Colors.h"
 #include "EventGuard.h"
+#include "GridAxis.h"
 
 class QLineEdit;
+class GridEditor;
 
 enum TGridOption : unsigned {
     goFixedVertLine = 1u << 0,
@@ -39,47 +41,88 @@ public:
     explicit TStringGrid(QWidget* parent = nullptr);
     ~TStringGrid() override;
 
-    int ColCount() const { return colCount_; }
+    int ColCount() const { return cols_.Count(); }
     void SetColCount(int value);
-    int RowCount() const { return rowCount_; }
+    int RowCount() const { return rows_.Count(); }
     void SetRowCount(int value);
-    int FixedCols() const { return fixedCols_; }
+    int FixedCols() const { return cols_.Fixed(); }
     void SetFixedCols(int value);
-    int FixedRows() const { return fixedRows_; }
+    int FixedRows() const { return rows_.Fixed(); }
     void SetFixedRows(int value);
-    int DefaultColWidth() const { return 64; }
-    int DefaultRowHeight() const { return 24; }
+    int DefaultColWidth() const { return cols_.CellSize(); }
+    int DefaultRowHeight() const { return rows_.CellSize(); }
     int GridLineWidth() const { return 1; }
     TGridOptions Options() const { return options_; }
     void SetOptions(TGridOptions value);
     TColor Color() const { return color_; }
     void SetColor(TColor value);
 
+    // "" for a cell never written; any col, row >= 0, inside the grid or not.
     const std::string& Cells(int col, int row) const { return store_.Get(col, row); }
     void SetCells(int col, int row, std::string_view text);
     const CellStore& Store() const { return store_; }
 
-    int Col() const { return col_; }
-    int Row() const { return row_; }
-    int LeftCol() const { return leftCol_; }
-    int TopRow() const { return topRow_; }
-    bool EditorMode() const;
-    QLineEdit* InplaceEditor() const { return editor_; }
+    int Col() const { return cols_.Current(); }
+    int Row() const { return rows_.Current(); }
+    int LeftCol() const { return cols_.First(); }
+    int TopRow() const { return rows_.First(); }
+    bool EditorMode() const { return editorOpen_; }
+    QLineEdit* InplaceEditor() const;
+    // A cell's rectangle in viewport coordinates (without its grid lines).
+    QRect CellRect(int col, int row) const;
 
     TNotifyEvent OnClick;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
-    int colCount_ = 5;
-    int rowCount_ = 5;
-    int fixedCols_ = 1;
-    int fixedRows_ = 1;
+    friend class GridEditor;
+    enum class EditorStart { SelectAll, CaretAtEnd };
+
+    void resizeAxis(GridAxis& axis, int value);
+    void resetToFixed();
+    void updateScrollBars();
+    void syncScrollBars();
+    void viewChanged();
+    bool moveCurrent(std::int64_t col, std::int64_t row, bool extend);
+    void currentMoved();
+    void raiseClick();
+
+    bool keyPressMove(QKeyEvent* event);
+    bool keyPressAction(QKeyEvent* event);
+    bool keyPressTextInput(QKeyEvent* event);
+
+    void openEditor(EditorStart start);
+    void closeEditor();
+    void loadEditor();
+    void placeEditor();
+    void editorTextChanged(const QString& text);
+    void focusChanged(QWidget* now);
+    // Called by the editor for keys and Tab that belong to the grid.
+    bool EditorKey(QKeyEvent* event);
+    bool EditorTab(bool next);
+
+    bool isActiveControl() const;
+    void paintCell(QPainter& painter, int col, int row, const QRect& cell, bool active);
+
+    GridAxis cols_{65};
+    GridAxis rows_{25};
     TGridOptions options_ =
         goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
     TColor color_ = clWindow;
     CellStore store_;
-    int col_ = 1;
-    int row_ = 1;
-    int leftCol_ = 1;
-    int topRow_ = 1;
-    QLineEdit* editor_ = nullptr;
+    GridEditor* editor_ = nullptr;
+    bool editorOpen_ = false;
+    bool loadingEditor_ = false;
+    bool syncingBars_ = false;
+    bool wasActive_ = false;
+    std::int64_t wheelRest_ = 0;
 };
