@@ -1,0 +1,41 @@
+#include "TCheckBox.h"
+
+#include <QKeyEvent>
+
+#include "FormArrowFocus.h"
+#include "FormStyle.h"
+
+TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {
+    UseClassicLook(*this);
+    setTristate(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    SetColor(color_);
+}
+
+std::string TCheckBox::Caption() const {
+    return text().toStdString();
+}
+
+void TCheckBox::SetCaption(std::string_view text) {
+    setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+void TCheckBox::SetColor(TColor color) {
+    color_ = color;
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, ToQColor(color, colors));
+    setPalette(colors);
+}
+
+void TCheckBox::SetBounds(int left, int top, int width, int height) {
+    setGeometry(left, top, width, height);
+}
+
+void TCheckBox::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && MoveFocusByArrow(*this, event->key())) {
+        return;
+    }
+    QCheckBox::keyPressEvent(event);
+}

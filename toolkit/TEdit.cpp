@@ -1,0 +1,79 @@
+#include "TEdit.h"
+
+#include <limits>
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+
+#include "FormStyle.h"
+
+namespace {
+// The sunken border takes four pixels above and four below the line.
+constexpr int kBorderHeight = 8;
+} // namespace
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    UseClassicLook(*this);
+    SetMaxLength(0);
+    HideSelectionWhenInactive();
+    AdjustHeight();
+}
+
+std::string TEdit::Text() const {
+    return text().toStdString();
+}
+
+void TEdit::SetText(std::string_view text) {
+    setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+void TEdit::SetMaxLength(int value) {
+    maxLength_ = value < 0 ? 0 : value;
+    // QLineEdit's own default is 32767; without a limit of ours only memory bounds the text.
+    setMaxLength(maxLength_ == 0 ? std::numeric_limits<int>::max() : maxLength_);
+}
+
+void TEdit::SetAutoSize(bool value) {
+    autoSize_ = value;
+    AdjustHeight();
+}
+
+void TEdit::SetBounds(int left, int top, int width, int height) {
+    setGeometry(left, top, width, autoSize_ ? AutoHeight() : height);
+}
+
+int TEdit::AutoHeight() const {
+    return QFontMetrics(font()).height() + kBorderHeight;
+}
+
+void TEdit::AdjustHeight() {
+    if (autoSize_) {
+        resize(width(), AutoHeight());
+    }
+}
+
+void TEdit::HideSelectionWhenInactive() {
+    // QLineEdit drops the selection when the focus moves to another control; this
+    // hides it also while the whole window is inactive.
+    QPalette colors = palette();
+    colors.setColor(QPalette::Inactive, QPalette::Highlight,
+                    colors.color(QPalette::Inactive, QPalette::Base));
+    colors.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                    colors.color(QPalette::Inactive, QPalette::Text));
+    setPalette(colors);
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (autoSelect_ && event->reason() != Qt::MouseFocusReason) {
+        selectAll();
+    }
+}
+
+void TEdit::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        AdjustHeight();
+    }
+}

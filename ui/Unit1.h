@@ -1,0 +1,40 @@
+#pragma once
+// The program's one window: the grid the user types the matrix into, the box
+// for its order, and the two diagonal sums.
+
+#include <cstdint>
+
+#include "FormBuilder.h"
+#include "TButton.h"
+#include "TCheckBox.h"
+#include "TEdit.h"
+#include "TForm.h"
+#include "TLabel.h"
+#include "TStringGrid.h"
+
+class TForm1 : public TForm {
+    Q_OBJECT
+public:
+    // Builds the window from its form description, hidden. The resolution is the
+    // screen's unless a caller (a test) states another.
+    explicit TForm1(int screenPixelsPerInch = FormBuilder::ScreenPixelsPerInch());
+
+    TStringGrid* StringGrid1 = nullptr;
+    TLabel* Label1 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TButton* Button1 = nullptr;
+    TButton* Button2 = nullptr;
+    TCheckBox* CheckBox1 = nullptr;
+    TCheckBox* CheckBox2 = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* Label3 = nullptr;
+
+    void Button1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void StringGrid1Click(TObject* Sender);
+};
+
+extern TForm1* Form1;
+
+// The order of the matrix as last formed; 0 until the first forming.
+extern std::int32_t MatrixOrder;
