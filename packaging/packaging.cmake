@@ -8,14 +8,10 @@ endif()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/dijagonale.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
-# The program icon is drawn with the application code; desktops find it by the
-# name the desktop entry gives (Icon=dijagonale).
-set(DIAG_ICON_DIR ${CMAKE_CURRENT_SOURCE_DIR}/toolkit/icons)
-file(GLOB DIAG_ICON ${DIAG_ICON_DIR}/MAINICON.png)
-if(DIAG_ICON)
-  install(FILES ${DIAG_ICON} RENAME dijagonale.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
-endif()
+# The program icon (32 x 32, drawn with the application code as XPM); desktops
+# look in share/pixmaps for the name the desktop entry gives (Icon=dijagonale).
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/toolkit/icons/MAINICON.xpm RENAME dijagonale.xpm
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME dijagonale)

@@ -118,7 +118,8 @@ def case_typical_use(p):
 
 def case_bad_diagonal_cell(p):
     typical_use(p)
-    bad = "5%s'x"  # a format directive and a quote must reach the box as typed
+    # A format directive, a quote and markup must all reach the box as typed.
+    bad = "<b>5</b>%s'x"
     click_cell(p, 1, 1)
     type_text(bad)
     wait_until(lambda: current_cell(p) == ("column 1, row 1", bad), "the bad text in (1, 1)")
@@ -162,7 +163,9 @@ def case_window_geometry_and_names(p):
     check(geometry == FORM_GEOMETRY, f"outer frame {geometry}, expected {FORM_GEOMETRY}")
     title = xprop_text(p.window, "_NET_WM_NAME")
     check(title == FORM_CAPTION, f"title bar {title!r}, expected {FORM_CAPTION!r}")
+    # Task bars name a window by its icon name; X has an old and a new property.
     icon_names = {xprop_text(p.window, "_NET_WM_ICON_NAME"), xprop_text(p.window, "WM_ICON_NAME")}
+    icon_names.discard(None)
     check(icon_names == {APP_TITLE}, f"task-bar (icon) name {icon_names}, expected {APP_TITLE!r}")
     wm_class = xprop(p.window, "WM_CLASS")
     check(wm_class.endswith(f'"{APP_TITLE}"'), f"WM_CLASS {wm_class!r}, class not {APP_TITLE!r}")
