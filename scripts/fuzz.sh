@@ -12,10 +12,16 @@ if ! command -v clang++ >/dev/null 2>&1; then
     exit 0
 fi
 
+# Compiled here rather than through CMake so that fuzzing needs neither Qt nor
+# the rest of the tree: calc's one source with coverage instrumentation, the
+# target with libFuzzer's main.
 dir=build/fuzz
-cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DDIAG_FUZZ=ON -DDIAG_SANITIZE=ON -DDIAG_WERROR=ON -DDIAG_BUILD_BENCH=OFF >/dev/null
-cmake --build "$dir" --target calc_fuzz -j "$(nproc)"
+mkdir -p "$dir"
+flags=(-std=c++20 -O2 -g -Wall -Wextra -Wpedantic -Werror -fno-omit-frame-pointer
+       -fsanitize=address,undefined -fno-sanitize-recover=undefined -Icalc -Itests/calc)
+clang++ "${flags[@]}" -fsanitize=fuzzer-no-link -c calc/Convert.cpp -o "$dir/Convert.o"
+clang++ "${flags[@]}" -fsanitize=fuzzer tests/calc/FuzzTextToInteger.cpp "$dir/Convert.o" \
+    -o "$dir/calc_fuzz"
 
 # Seeds: one text of each shape the grammar knows, valid and not.
 seeds=$dir/seeds
@@ -30,9 +36,9 @@ for i in "${!texts[@]}"; do
     printf '%s' "${texts[$i]}" >"$seeds/seed-$i"
 done
 printf '\t5' >"$seeds/seed-tab"
-printf '1\0002' >"$seeds/seed-nul"
+printf '1\x002' >"$seeds/seed-nul"
 printf '\xc5\xa1\xff' >"$seeds/seed-high"
 
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-"$dir/tests/calc_fuzz" -max_len=64 -max_total_time="$seconds" -print_final_stats=1 \
+"$dir/calc_fuzz" -max_len=64 -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$dir/artifacts/" "$dir/corpus" "$seeds"

@@ -18,10 +18,3 @@ if(DIAG_SANITIZE)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${calc_leak_script})
 endif()
 
-# The libFuzzer target; scripts/fuzz.sh builds it with clang and runs it.
-if(DIAG_FUZZ)
-  add_executable(calc_fuzz ${CMAKE_CURRENT_LIST_DIR}/FuzzTextToInteger.cpp)
-  target_include_directories(calc_fuzz PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-  target_compile_options(calc_fuzz PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(calc_fuzz PRIVATE calc -fsanitize=fuzzer)
-endif()
