@@ -12,9 +12,24 @@ namespace {
 
 constexpr unsigned char FullStop = '.';
 
-bool needsView(const QString& text) {
+int widestWord(QStringView text, const QFontMetrics& metrics) {
+    int widest = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text.at(i).isSpace()) {
+            widest = qMax(widest, metrics.horizontalAdvance(text.mid(start, i - start).toString()));
+            start = i + 1;
+        }
+    }
+    return widest;
+}
+
+// The box's label clips a word wider than itself, lays a long text out
+// several times and grows past the screen with many lines.
+bool needsView(const QString& text, const QFontMetrics& metrics) {
     return text.size() > ErrorDisplay::LabelMaxChars ||
-           text.count(u'\n') >= ErrorDisplay::LabelMaxLines;
+           text.count(u'\n') >= ErrorDisplay::LabelMaxLines ||
+           widestWord(text, metrics) > ErrorDisplay::LabelMaxWordWidth;
 }
 
 // Where a block of a too-long line ends: after its last space, or at the
@@ -37,13 +52,12 @@ void appendLine(QStringList& blocks, QStringView line) {
     blocks.append(line.toString());
 }
 
-// The box's own label would lay a long text out several times and grow past
-// the screen; a read-only view with bounded paragraphs lays out only what is
-// in sight. The label keeps the whole text (it is what the box copies), hidden.
-void showInView(QMessageBox& box, const QString& text) {
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+// A read-only view with bounded paragraphs lays out only what is in sight and
+// wraps anywhere. The label keeps the whole text (it is what the box copies),
+// hidden.
+void showInView(QMessageBox& box, QLabel& label, const QString& text) {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    const int index = label && grid ? grid->indexOf(label) : -1;
+    const int index = grid ? grid->indexOf(&label) : -1;
     if (index < 0) {
         return;
     }
@@ -56,10 +70,11 @@ void showInView(QMessageBox& box, const QString& text) {
     // Selecting would copy the block breaks added here; the box copies the real text.
     view->setTextInteractionFlags(Qt::NoTextInteraction);
     view->setFocusPolicy(Qt::NoFocus);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // it wraps
     view->setPlainText(ErrorDisplay::ViewBlocks(text).join(u'\n'));
     const QFontMetrics metrics(view->font());
     view->setMinimumSize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 20);
-    label->hide();
+    label.hide();
     grid->addWidget(view, row, column, rowSpan, columnSpan);
 }
 
@@ -93,8 +108,9 @@ void Show(const QString& caption, const std::string& text, QWidget* owner) {
         box.setTextFormat(Qt::PlainText);
         const QString whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         box.setText(whole);
-        if (needsView(whole)) {
-            showInView(box, whole);
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label && needsView(whole, label->fontMetrics())) {
+            showInView(box, *label, whole);
         }
         box.exec();
     }

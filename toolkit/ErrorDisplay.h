@@ -16,15 +16,17 @@ namespace ErrorDisplay {
 // after "." (code 46); an empty message stays empty.
 std::string BoxText(std::string_view message);
 
-// Texts longer than this, or with more lines, are shown in a scrolling view
-// inside the box, so the box keeps to the screen and opens at once.
+// Texts longer than this, with more lines, or with a word wider than this
+// (in pixels) are shown in a scrolling view inside the box, so that the box
+// keeps to the screen, opens at once and never clips a word.
 inline constexpr qsizetype LabelMaxChars = 2000;
 inline constexpr qsizetype LabelMaxLines = 25;
+inline constexpr int LabelMaxWordWidth = 400;
 
 // The paragraphs the scrolling view lays out: the text's own lines, with any
 // line longer than ViewBlockChars split after its last space within that
-// length, or at that length when it has none. Laying out one huge paragraph
-// costs time that grows with the square of its length.
+// length, or at that length when it has none. Wrapping one huge paragraph
+// takes time that grows with the square of its longest word.
 inline constexpr qsizetype ViewBlockChars = 4096;
 QStringList ViewBlocks(const QString& text);
 
