@@ -1,5 +1,7 @@
 #include "CellStore.h"
 
+#include <stdexcept>
+
 namespace {
 const std::string kEmpty;
 }
@@ -10,6 +12,9 @@ const std::string& CellStore::Get(int col, int row) const {
 }
 
 void CellStore::Set(int col, int row, std::string_view text) {
+    if (col < 0 || row < 0) {
+        throw std::out_of_range("cell address below zero");
+    }
     if (text.empty()) {
         cells_.erase(Key(col, row));
         return;

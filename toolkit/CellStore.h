@@ -10,9 +10,10 @@
 
 class CellStore {
 public:
-    // "" for a cell never written (or written ""); col and row must be >= 0.
+    // "" for a cell never written (or written ""), and for negative addresses.
     const std::string& Get(int col, int row) const;
     // Writing "" erases the cell, so emptied cells cost nothing either.
+    // Throws std::out_of_range for a negative col or row.
     void Set(int col, int row, std::string_view text);
     std::size_t Size() const { return cells_.size(); }
     void Clear() { cells_.clear(); }
