@@ -91,6 +91,9 @@ void FormBuilder::CreateControl(const FormObject& description) {
     const QString name = QString::fromStdString(description.name);
     widget->setObjectName(name);
     widget->setAccessibleDescription(name);
+    if (formClass->namedByName) {
+        widget->setAccessibleName(name);
+    }
     UseClassicLook(*widget);
     if (formClass->windowed) {
         tabOrder_.push_back(widget);

@@ -130,7 +130,7 @@ bool ApplyGrid(QWidget* widget, const FormSetting& setting, const TForm& form) {
 void Nothing(QWidget*) {}
 
 const std::array kClasses{
-    FormClass{"TLabel", false, true,
+    FormClass{"TLabel", false, true, false,
               [](QWidget* parent) -> QWidget* {
                   auto* label = new TLabel(parent);
                   label->BeginLoading();
@@ -138,23 +138,23 @@ const std::array kClasses{
               },
               SetBounds<TLabel>, [](QWidget* w, TColor c) { As<TLabel>(w)->SetColor(c); },
               ApplyLabel, [](QWidget* w) { As<TLabel>(w)->Loaded(); }},
-    FormClass{"TEdit", true, false, [](QWidget* parent) -> QWidget* { return new TEdit(parent); },
-              SetBounds<TEdit>,
+    FormClass{"TEdit", true, false, true,
+              [](QWidget* parent) -> QWidget* { return new TEdit(parent); }, SetBounds<TEdit>,
               [](QWidget* w, TColor c) {
                   QPalette colors = w->palette();
                   colors.setColor(QPalette::Base, ToQColor(c, colors));
                   w->setPalette(colors);
               },
               ApplyEdit, Nothing},
-    FormClass{"TButton", true, false,
+    FormClass{"TButton", true, false, false,
               [](QWidget* parent) -> QWidget* { return new TButton(parent); }, SetBounds<TButton>,
               [](QWidget*, TColor) {}, // drawn in the system's button colours
               ApplyButton, Nothing},
-    FormClass{"TCheckBox", true, true,
+    FormClass{"TCheckBox", true, true, false,
               [](QWidget* parent) -> QWidget* { return new TCheckBox(parent); },
               SetBounds<TCheckBox>, [](QWidget* w, TColor c) { As<TCheckBox>(w)->SetColor(c); },
               ApplyCheckBox, Nothing},
-    FormClass{"TStringGrid", true, false,
+    FormClass{"TStringGrid", true, false, true,
               [](QWidget* parent) -> QWidget* { return new TStringGrid(parent); },
               [](QWidget* w, int left, int top, int width, int height) {
                   w->setGeometry(left, top, width, height);

@@ -9,6 +9,8 @@ TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {
     UseClassicLook(*this);
     setTristate(false);
     setFocusPolicy(Qt::StrongFocus);
+    // Buttons fill with the button colour; a check box sits on the window's.
+    setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
     SetColor(color_);
 }
