@@ -91,6 +91,7 @@ def expect_error_box(p, text, timeout=5.0):
     key("Return")
     p.wait_no_alert()
     check(p.running(), "the program ended after the error box")
+    p.wait_main_window_active()
 
 
 def shorten(text, limit=80):
@@ -124,18 +125,29 @@ def case_bad_diagonal_cell(p):
     type_text(bad)
     wait_until(lambda: current_cell(p) == ("column 1, row 1", bad), "the bad text in (1, 1)")
     p.click("Button2")
-    expect_error_box(p, conversion_error(bad))
-    active = int(run("xdotool", "getactivewindow").split()[0])
-    check(active == p.window, "the main window is not active again after the box")
+    expect_error_box(p, conversion_error(bad))  # and the main window is active again
     check((label(p, "Label2"), label(p, "Label3")) == (MAIN_SUM, SECONDARY_SUM),
           f"labels changed by a failed calculation: {label(p, 'Label2')!r} {label(p, 'Label3')!r}")
 
 
 def case_press_on_cell_at_start(p):
-    # Every press on a cell forms the grid from the empty Edit1 and fails.
-    for col, row in [(1, 1), (0, 0)]:
-        click_cell(p, col, row)
-        expect_error_box(p, conversion_error(""))
+    # The grid has the focus at start, so a key that moves the cell already
+    # forms the grid from the empty Edit1 and fails.
+    key("Down")
+    wait_until(lambda: current_cell(p) == ("column 0, row 1", ""), "current cell (0, 1)")
+    expect_error_box(p, conversion_error(""))
+
+    click_cell(p, 1, 1)
+    p.wait_alert()
+    # While the box is up, the main window takes no input.
+    p.click("Edit1")
+    type_text("7")
+    expect_error_box(p, conversion_error(""))
+    check(text_of(p.control("Edit1")) == "", "Edit1 took input while the error box was open")
+
+    click_cell(p, 1, 1)  # the current cell now: opens its editor, and fails again
+    expect_error_box(p, conversion_error(""))
+    check(current_cell(p) == ("column 1, row 1", ""), f"current cell {current_cell(p)}")
     check(label(p, "Label2") == "" and label(p, "Label3") == "", "labels changed")
 
 

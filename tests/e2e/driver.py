@@ -101,6 +101,10 @@ def text_of(acc):
     return safe(read, "")
 
 
+def is_active(acc):
+    return acc is not None and safe(lambda: acc.getState().contains(pyatspi.STATE_ACTIVE), False)
+
+
 def extents_of(acc):
     ext = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return ext.x, ext.y, ext.width, ext.height
@@ -132,6 +136,7 @@ class Program:
         self.app = wait_until(self._find_app, "the program on the accessibility bus", timeout)
         wait_until(lambda: self.find_frame() is not None, "the main window over AT-SPI", timeout)
         run("xdotool", "windowactivate", "--sync", str(self.window))
+        self.wait_main_window_active(timeout)
         return self
 
     def _find_app(self):
@@ -182,7 +187,15 @@ class Program:
         return None
 
     def wait_alert(self, timeout=DEFAULT_TIMEOUT):
-        return wait_until(self.alert, "the error box", timeout)
+        """The error box once it is up and has the keyboard: the window manager
+        activates it a moment after it appears, and keys sent before that
+        would go to the main window."""
+        box = wait_until(self.alert, "the error box", timeout)
+        wait_until(lambda: is_active(box), "the error box to become the active window", timeout)
+        return box
+
+    def wait_main_window_active(self, timeout=DEFAULT_TIMEOUT):
+        wait_until(lambda: is_active(self.find_frame()), "the main window to be active", timeout)
 
     def wait_no_alert(self, timeout=DEFAULT_TIMEOUT):
         wait_until(lambda: self.alert() is None, "the error box to close", timeout)
