@@ -53,8 +53,7 @@ void appendLine(QStringList& blocks, QStringView line) {
 }
 
 // A read-only view with bounded paragraphs lays out only what is in sight and
-// wraps anywhere. The label keeps the whole text (it is what the box copies),
-// hidden.
+// wraps at its own width. The hidden label still holds the box's whole text.
 void showInView(QMessageBox& box, QLabel& label, const QString& text) {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     const int index = grid ? grid->indexOf(&label) : -1;
@@ -67,7 +66,7 @@ void showInView(QMessageBox& box, QLabel& label, const QString& text) {
     auto* view = new QPlainTextEdit(&box);
     view->setObjectName(QStringLiteral("ErrorText"));
     view->setReadOnly(true);
-    // Selecting would copy the block breaks added here; the box copies the real text.
+    // Selecting would copy the block breaks added here, so the view only scrolls.
     view->setTextInteractionFlags(Qt::NoTextInteraction);
     view->setFocusPolicy(Qt::NoFocus);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // it wraps

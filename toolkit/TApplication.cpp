@@ -127,11 +127,11 @@ void TApplication::adopt(QWidget* form, std::function<void()> forgetReference) {
 }
 
 // The main form is the task-bar entry, so it carries the title as its icon
-// text; its own caption stays in the title bar. Its window is created now,
-// still hidden, as the first form's always is.
+// text; its own caption stays in the title bar. Its native window is left to
+// the first show: created earlier, X11 would map it normal although it is
+// to start minimised.
 void TApplication::becomeMainForm(QWidget& form) {
     mainForm_ = &form;
-    form.winId();
     form.setWindowIconText(Title());
     form.installEventFilter(closeWatcher_.get());
 }

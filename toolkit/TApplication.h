@@ -17,7 +17,6 @@
 
 class Exception;
 class QApplication;
-class QObject;
 
 class TApplication {
 public:
@@ -33,8 +32,8 @@ public:
     void Initialize() {}
 
     // Creates a form owned by the application; reference points at it from
-    // before its constructor runs and is reset if construction fails. The
-    // first form becomes the main form.
+    // before its constructor runs, and is reset if construction fails and when
+    // the form is destroyed at shutdown. The first form becomes the main form.
     template <class T> void CreateForm(T*& reference);
 
     // Shows the main form as the launch show state asks and runs the message

@@ -5,6 +5,7 @@
 //   ShellProbe handler-error       an event handler fails, then the form closes
 //   ShellProbe constructor-throws  the form's constructor fails
 //   ShellProbe throws-after-run    the main block fails after the run
+//   ShellProbe minimised|maximised started with that show state; waits to be closed
 
 #include <cstdio>
 #include <string>
@@ -30,6 +31,7 @@ public:
             throw Exception("The form cannot be built");
         }
         setWindowTitle("Form1");
+        setGeometry(192, 114, 696, 480);
     }
     ~TProbeForm() override { std::printf("form destroyed\n"); }
 };
@@ -59,7 +61,24 @@ void startBoxCloser() {
     closer->start(10);
 }
 
+bool waitsToBeClosed() {
+    return mode == "minimised" || mode == "maximised";
+}
+
+SystemServices services() {
+    SystemServices platform = SystemServices::Platform();
+    if (mode == "minimised") {
+        platform.LaunchShowState = [] { return 7; };
+    } else if (mode == "maximised") {
+        platform.LaunchShowState = [] { return 3; };
+    }
+    return platform;
+}
+
 void scriptTheRun() {
+    if (waitsToBeClosed()) {
+        return;
+    }
     QTimer::singleShot(0, [] {
         if (mode == "handler-error") {
             EventGuard::Call([](TObject*) { throw Exception("Handler failed"); }, ProbeForm1);
@@ -72,17 +91,20 @@ void scriptTheRun() {
 
 int main(int argc, char** argv) {
     mode = argc > 1 ? argv[1] : "close";
-    const int exitCode = RunProgram(argc, argv, [] {
-        startBoxCloser();
-        Application->Initialize();
-        Application->CreateForm(ProbeForm1);
-        scriptTheRun();
-        Application->Run();
-        std::printf("run returned\n");
-        if (mode == "throws-after-run") {
-            throw Exception("Failed after the run");
-        }
-    });
+    const int exitCode = RunProgram(
+        argc, argv,
+        [] {
+            startBoxCloser();
+            Application->Initialize();
+            Application->CreateForm(ProbeForm1);
+            scriptTheRun();
+            Application->Run();
+            std::printf("run returned\n");
+            if (mode == "throws-after-run") {
+                throw Exception("Failed after the run");
+            }
+        },
+        services());
     std::printf("reference %s\n", ProbeForm1 ? "set" : "none");
     return exitCode;
 }
