@@ -1,6 +1,8 @@
 #include "FormClasses.h"
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "TButton.h"
 #include "TCheckBox.h"

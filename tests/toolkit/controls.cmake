@@ -14,3 +14,4 @@ diag_add_gtest(ControlsTest GUI
     ${CMAKE_CURRENT_LIST_DIR}/FormBuilderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FormTest.cpp
   LIBS toolkit window_test_support)
+window_leak_checks(ControlsTest)
