@@ -131,6 +131,18 @@ const Scenario kScenarios[] = {
      "34",
      "34",
      {}},
+    {"TextsTypedBeforeTheFirstFormingStay",
+     [](Form1Fixture& f) {
+         f.FillByKeyboard({{"1", "2", "3", "4"}, {"5", "6", "7", "8"}, {"9", "10", "11", "12"}});
+         f.Formiraj("3");
+         TickBoth(f);
+         f.Racunaj();
+         f.Formiraj("5");
+         EXPECT_EQ(f.Cells(4, 3), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8",
+                                                            "9", "10", "11", "12"}));
+     },
+     // The press, 9 moves along the rows and 4 between them formed from the empty Edit1.
+     5, 5, "18", "18", std::vector<std::string>(14, NotAnInteger(""))},
     {"ValueStillInTheOpenEditorCounts",
      [](Form1Fixture& f) {
          f.Formiraj("3");
