@@ -1,0 +1,46 @@
+"""Sums up the rounds of startup.sh: means and medians over all runs of each
+program, and the ratios of the program to the bare window."""
+
+import json
+import statistics
+import sys
+
+NAMES = ("Dijagonale", "bare_window")
+
+
+def main():
+    work, rounds = sys.argv[1], int(sys.argv[2])
+    wall = {n: [] for n in NAMES}
+    cpu = {n: [] for n in NAMES}
+    for r in range(1, rounds + 1):
+        with open(f"{work}/time{r}.json") as f:
+            for result in json.load(f)["results"]:
+                wall[result["command"]] += result["times"]
+                # hyperfine keeps only the round's mean CPU time; weight it by its runs.
+                cpu[result["command"]] += [result["user"] + result["system"]] * len(result["times"])
+    rss = {}
+    for n in NAMES:
+        with open(f"{work}/{n}.rss") as f:
+            rss[n] = statistics.median(int(v) for v in f.read().split())
+
+    median = {n: statistics.median(v) for n, v in wall.items()}
+    mean = {n: statistics.mean(v) for n, v in wall.items()}
+    cpu_mean = {n: statistics.mean(v) for n, v in cpu.items()}
+
+    def ratio(values):
+        return values["Dijagonale"] / values["bare_window"]
+
+    print()
+    print(f"start, window shown, close, exit: {len(wall['Dijagonale'])} runs each, "
+          f"{rounds} alternating rounds")
+    for n in NAMES:
+        print(f"  {n:12} wall median {median[n] * 1000:6.1f} ms  mean {mean[n] * 1000:6.1f} ms  "
+              f"cpu {cpu_mean[n] * 1000:6.1f} ms  peak RSS {rss[n]:6.0f} KiB")
+    print(f"ratio wall (median):  {ratio(median):.3f}  (target <= 1.15)")
+    print(f"ratio wall (mean):    {ratio(mean):.3f}")
+    print(f"ratio cpu (user+sys): {ratio(cpu_mean):.3f}")
+    print(f"ratio peak memory:    {ratio(rss):.3f}  (target <= 1.15)")
+
+
+if __name__ == "__main__":
+    main()
