@@ -1,11 +1,12 @@
 """Sums up the rounds of startup.sh: means and medians over all runs of each
-program, and the ratios of the program to the bare window."""
+program, and the ratios of the program to the bare window (the target), and,
+for insight, to the bare window with one label (what any window with text costs)."""
 
 import json
 import statistics
 import sys
 
-NAMES = ("Dijagonale", "bare_window")
+NAMES = ("Dijagonale", "bare_window", "bare_window_text")
 
 
 def main():
@@ -27,19 +28,22 @@ def main():
     mean = {n: statistics.mean(v) for n, v in wall.items()}
     cpu_mean = {n: statistics.mean(v) for n, v in cpu.items()}
 
-    def ratio(values):
-        return values["Dijagonale"] / values["bare_window"]
+    def ratio(values, baseline="bare_window"):
+        return values["Dijagonale"] / values[baseline]
 
     print()
     print(f"start, window shown, close, exit: {len(wall['Dijagonale'])} runs each, "
           f"{rounds} alternating rounds")
     for n in NAMES:
-        print(f"  {n:12} wall median {median[n] * 1000:6.1f} ms  mean {mean[n] * 1000:6.1f} ms  "
+        print(f"  {n:16} wall median {median[n] * 1000:6.1f} ms  mean {mean[n] * 1000:6.1f} ms  "
               f"cpu {cpu_mean[n] * 1000:6.1f} ms  peak RSS {rss[n]:6.0f} KiB")
     print(f"ratio wall (median):  {ratio(median):.3f}  (target <= 1.15)")
     print(f"ratio wall (mean):    {ratio(mean):.3f}")
     print(f"ratio cpu (user+sys): {ratio(cpu_mean):.3f}")
     print(f"ratio peak memory:    {ratio(rss):.3f}  (target <= 1.15)")
+    print(f"against bare_window_text: wall (median) {ratio(median, 'bare_window_text'):.3f}, "
+          f"cpu {ratio(cpu_mean, 'bare_window_text'):.3f}, "
+          f"peak memory {ratio(rss, 'bare_window_text'):.3f}")
 
 
 if __name__ == "__main__":

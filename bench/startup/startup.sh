@@ -33,27 +33,27 @@ unset QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 xsession_start
 
 measure() {
-    local round first second
+    local round
+    local program_cmd=(-n Dijagonale "$probe $program")
+    local bare_cmd=(-n bare_window "$probe $baseline")
+    local text_cmd=(-n bare_window_text "$probe $baseline --text")
+    local commands
     for round in $(seq 1 "$rounds"); do
-        first=(-n Dijagonale "$probe $program")
-        second=(-n bare_window "$probe $baseline")
+        commands=("${program_cmd[@]}" "${bare_cmd[@]}" "${text_cmd[@]}")
         if [ $((round % 2)) -eq 0 ]; then
-            first=(-n bare_window "$probe $baseline")
-            second=(-n Dijagonale "$probe $program")
+            commands=("${text_cmd[@]}" "${bare_cmd[@]}" "${program_cmd[@]}")
         fi
         hyperfine -N --style basic --warmup 2 --runs "$runs" \
-            --export-json "$work/time$round.json" "${first[@]}" "${second[@]}"
+            --export-json "$work/time$round.json" "${commands[@]}"
     done
 
     # Peak memory: /usr/bin/time reports the largest resident size in the probe's
     # process tree, which is the program's (the probe itself is far smaller).
-    local name binary i
-    for name in Dijagonale bare_window; do
-        binary=$program
-        [ "$name" = bare_window ] && binary=$baseline
-        for i in 1 2 3 4 5; do
-            /usr/bin/time -f %M -a -o "$work/$name.rss" "$probe" "$binary"
-        done
+    local i
+    for i in 1 2 3 4 5; do
+        /usr/bin/time -f %M -a -o "$work/Dijagonale.rss" "$probe" "$program"
+        /usr/bin/time -f %M -a -o "$work/bare_window.rss" "$probe" "$baseline"
+        /usr/bin/time -f %M -a -o "$work/bare_window_text.rss" "$probe" "$baseline" --text
     done
 }
 export -f measure
