@@ -36,6 +36,10 @@ bool IsTyping(const QKeyEvent* event) {
     return !text.isEmpty() && text.at(0).isPrint();
 }
 
+Qt::ScrollBarPolicy BarPolicy(bool shown) {
+    return shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+}
+
 bool IsEditorNavigation(int key) {
     return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
            key == Qt::Key_PageDown;
@@ -162,12 +166,27 @@ void TStringGrid::updateScrollBars() {
     }
     cols_.SetExtent(area.width() - (vertical ? barWidth : 0));
     rows_.SetExtent(area.height() - (horizontal ? barHeight : 0));
-    {
-        const QScopedValueRollback<bool> syncing(syncingBars_, true);
-        setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    wantHorizontalBar_ = horizontal;
+    wantVerticalBar_ = vertical;
+    const bool unchanged = horizontalScrollBarPolicy() == BarPolicy(horizontal) &&
+                           verticalScrollBarPolicy() == BarPolicy(vertical);
+    if (unchanged || policiesPending_) {
+        // nothing to lay out, or already on its way
+    } else if (!isVisible()) {
+        applyScrollBarPolicies();
+    } else {
+        // Each policy change lays the scroll area out again; ColCount and
+        // RowCount set one after the other then cost one layout, not two.
+        policiesPending_ = true;
+        QMetaObject::invokeMethod(this, &TStringGrid::applyScrollBarPolicies, Qt::QueuedConnection);
     }
     syncScrollBars();
+}
+
+void TStringGrid::applyScrollBarPolicies() {
+    policiesPending_ = false;
+    setHorizontalScrollBarPolicy(BarPolicy(wantHorizontalBar_));
+    setVerticalScrollBarPolicy(BarPolicy(wantVerticalBar_));
 }
 
 void TStringGrid::syncScrollBars() {
@@ -200,9 +219,6 @@ void TStringGrid::scrollContentsBy(int, int) {
 }
 
 void TStringGrid::resizeEvent(QResizeEvent*) {
-    if (syncingBars_) {
-        return; // our own bar change; updateScrollBars already set the extents
-    }
     updateScrollBars();
     placeEditor();
 }

@@ -90,6 +90,7 @@ private:
     void resizeAxis(GridAxis& axis, int value);
     void resetToFixed();
     void updateScrollBars();
+    void applyScrollBarPolicies();
     void syncScrollBars();
     void viewChanged();
     bool moveCurrent(std::int64_t col, std::int64_t row, bool extend);
@@ -124,5 +125,8 @@ private:
     bool loadingEditor_ = false;
     bool syncingBars_ = false;
     bool wasActive_ = false;
+    bool wantHorizontalBar_ = false;
+    bool wantVerticalBar_ = false;
+    bool policiesPending_ = false;
     std::int64_t wheelRest_ = 0;
 };
