@@ -29,7 +29,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 export XDG_RUNTIME_DIR=$work
-unset QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 xsession_start
 
 measure() {

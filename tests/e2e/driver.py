@@ -120,8 +120,8 @@ class Program:
     def __init__(self, binary, title):
         self.binary = binary
         self.title = title
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        env.pop("QT_QPA_PLATFORM", None)  # the real X server, not offscreen
+        # The private X server, whatever platform the caller's session uses.
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
         self.process = subprocess.Popen([binary], env=env, start_new_session=True)
         self.pid = self.process.pid
         self.window = None

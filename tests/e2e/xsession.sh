@@ -1,7 +1,7 @@
 # A private X session for one run: Xvfb on a display number nobody uses, and
 # openbox, so that windows get frames, focus and polite closing as on a desktop.
 # Source it, call xsession_start, and xsession_stop from an EXIT trap.
-# Sets DISPLAY; leaves the PIDs in XSESSION_XVFB_PID and XSESSION_WM_PID.
+# Sets DISPLAY (and QT_QPA_PLATFORM=xcb); leaves the PIDs in XSESSION_XVFB_PID and XSESSION_WM_PID.
 
 XSESSION_XVFB_PID=""
 XSESSION_WM_PID=""
@@ -56,6 +56,10 @@ xsession_start_xvfb() {
 }
 
 xsession_start() {
+    # Nothing may reach the caller's own desktop: no Wayland, no outside
+    # accessibility bus; programs started from here use this X server.
+    unset WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS
+    export QT_QPA_PLATFORM=xcb
     XSESSION_DIR=$(mktemp -d /tmp/xsession.XXXXXX)
     xsession_start_xvfb || return 1
     openbox --sm-disable >"$XSESSION_DIR/openbox.log" 2>&1 &
