@@ -162,6 +162,31 @@ def frame_geometry(window):
     return x - left, y - top, w + left + right, h + top + bottom
 
 
+# Where each control sits in the client area: left, top, width, height; None
+# where the size is the text's (labels' widths) or where AT-SPI reports the
+# click area rather than the control (a check box's height).
+LAYOUT = {
+    "Label1": (72, 32, None, 13),
+    "Label2": (560, 128, None, 13),
+    "Label3": (560, 208, None, 13),
+    "StringGrid1": (40, 96, 249, 145),
+    "Edit1": (96, 32, 89, 21),
+    "Button1": (48, 280, 89, 33),
+    "Button2": (176, 280, 89, 33),
+    "CheckBox1": (384, None, 145, None),
+    "CheckBox2": (384, None, 153, None),
+}
+
+
+def check_layout(p):
+    origin_x, origin_y, _, _ = extents_of(p.find_frame())
+    for name, expected in LAYOUT.items():
+        x, y, w, h = extents_of(p.control(name))
+        actual = (x - origin_x, y - origin_y, w, h)
+        shown = tuple(a if e is not None else None for a, e in zip(actual, expected))
+        check(shown == expected, f"{name} at {actual}, expected {expected}")
+
+
 def xprop_text(window, prop):
     """The value of a text property, or None when the window has none."""
     out = xprop(window, prop)
@@ -173,6 +198,7 @@ def xprop_text(window, prop):
 def case_window_geometry_and_names(p):
     geometry = frame_geometry(p.window)
     check(geometry == FORM_GEOMETRY, f"outer frame {geometry}, expected {FORM_GEOMETRY}")
+    check_layout(p)
     title = xprop_text(p.window, "_NET_WM_NAME")
     check(title == FORM_CAPTION, f"title bar {title!r}, expected {FORM_CAPTION!r}")
     # Task bars name a window by its icon name; X has an old and a new property.
