@@ -205,6 +205,10 @@ def case_window_geometry_and_names(p):
     icon_names = {xprop_text(p.window, "_NET_WM_ICON_NAME"), xprop_text(p.window, "WM_ICON_NAME")}
     icon_names.discard(None)
     check(icon_names == {APP_TITLE}, f"task-bar (icon) name {icon_names}, expected {APP_TITLE!r}")
+    managed = [line.split()[0] for line in run("wmctrl", "-l", "-p").splitlines()
+               if line.split()[2] == str(p.pid)]
+    check(managed == [f"0x{p.window:08x}"],
+          f"windows of the program on the desktop: {managed}; only the main window should be")
     wm_class = xprop(p.window, "WM_CLASS")
     check(wm_class.endswith(f'"{APP_TITLE}"'), f"WM_CLASS {wm_class!r}, class not {APP_TITLE!r}")
 
