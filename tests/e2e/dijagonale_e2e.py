@@ -115,6 +115,12 @@ def typical_use(p):
 
 def case_typical_use(p):
     typical_use(p)
+    # The grid is 3 x 3 now: from (2, 2), Right and Down stay in place, Up moves.
+    click_cell(p, 2, 2)  # the current cell: opens its editor
+    key("Return", "Right", "Down", "Up")
+    wait_until(lambda: current_cell(p) == ("column 2, row 1", "6"),
+               f"cell (2, 1) after Right, Down, Up from (2, 2) (shows {current_cell(p)})")
+    check(p.alert() is None, "an error box appeared while moving in the formed grid")
 
 
 def case_bad_diagonal_cell(p):
