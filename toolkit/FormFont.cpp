@@ -5,11 +5,13 @@
 
 namespace {
 
-// "MS Sans Serif" is a Windows bitmap face; DejaVu Sans at the same pixel height
-// has the 13-pixel line the layout was made for.
+// "MS Sans Serif" is a Windows bitmap face. DejaVu Sans Condensed at the same
+// pixel height has the 13-pixel line the layout was made for and is narrow
+// enough that every caption fits the control width it was laid out with
+// (the check box texts do not fit in plain DejaVu Sans).
 QString Face(const std::string& name) {
     if (name == "MS Sans Serif" || name == "Microsoft Sans Serif") {
-        return QStringLiteral("DejaVu Sans");
+        return QStringLiteral("DejaVu Sans Condensed");
     }
     return QString::fromStdString(name);
 }

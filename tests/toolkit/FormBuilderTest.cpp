@@ -33,7 +33,7 @@ FormObject With(const std::string& control, FormSetting setting) {
 }
 
 QFont PixelFont(int pixels) {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setPixelSize(pixels);
     return font;
 }
@@ -182,7 +182,7 @@ TEST_F(FormBuilderTest, ColourInheritanceAfterTheControlsSettings) {
 TEST_F(FormBuilderTest, ControlsTakeTheWindowFontUnlessTheyHaveTheirOwn) {
     TTestForm form(With("Button2", {"Font.Height", -20}));
     EXPECT_EQ(form.font().pixelSize(), 11);
-    EXPECT_EQ(form.font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(form.font().family(), QStringLiteral("DejaVu Sans Condensed"));
     EXPECT_EQ(form.Edit1->font().pixelSize(), 11);
     EXPECT_EQ(form.Label1->font().pixelSize(), 11);
     EXPECT_EQ(form.Button2->font().pixelSize(), 20);

@@ -17,7 +17,7 @@ class TEditTest : public UsesTestApplication, public ::testing::Test {
 protected:
     void SetUp() override {
         TestApplication();
-        QFont font(QStringLiteral("DejaVu Sans"));
+        QFont font(QStringLiteral("DejaVu Sans Condensed"));
         font.setPixelSize(11);
         window.setFont(font);
         window.resize(300, 100);

@@ -15,7 +15,7 @@
 namespace {
 
 QFont WindowFont() {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setPixelSize(11);
     return font;
 }
@@ -52,7 +52,7 @@ protected:
 TEST_F(TLabelTest, WindowFontLineIsThirteenPixelsHigh) {
     // The layout was made for a 13-pixel line; if the face differs this shows by how much.
     const QFontMetrics metrics(WindowFont());
-    EXPECT_EQ(QFontInfo(WindowFont()).family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(QFontInfo(WindowFont()).family(), QStringLiteral("DejaVu Sans Condensed"));
     EXPECT_EQ(metrics.height(), 13);
 }
 

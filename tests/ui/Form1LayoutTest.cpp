@@ -4,14 +4,16 @@
 
 #include <QAccessible>
 #include <QFontMetrics>
+#include <QCheckBox>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 
 #include "Form1Fixture.h"
 
 namespace {
 
 QFontMetrics WindowFontMetrics() {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setPixelSize(11);
     return QFontMetrics(font);
 }
@@ -30,7 +32,7 @@ TEST(Form1Build, HiddenWindowAtItsStoredFrame) {
     // Offscreen there is no frame, so the outer size is the client size.
     EXPECT_EQ(form.frameGeometry(), QRect(192, 114, 696, 480));
     EXPECT_EQ(form.Color(), TColor(0x00FFFF80));
-    EXPECT_EQ(form.font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(form.font().family(), QStringLiteral("DejaVu Sans Condensed"));
     EXPECT_EQ(form.font().pixelSize(), 11);
     EXPECT_EQ(WindowFontMetrics().height(), 13) << "the layout's text height differs";
     EXPECT_EQ(CornerPixel(&form), QColor(128, 255, 255));
@@ -216,7 +218,7 @@ TEST_F(Form1Test, LabelSizeFollowsItsText) {
 TEST(Form1Resolution, At120PixelsPerInchTheControlsScaleWithTheFont) {
     TestApplication();
     TForm1 form(120);
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setPixelSize(14); // -11 * 120 / 96 = -13.75, rounded
     const QFontMetrics metrics(font);
     const int h = metrics.height();
@@ -278,3 +280,20 @@ TEST_F(Form1Test, ControlsKeepTheirPlacesWhenTheWindowIsResized) {
 }
 
 } // namespace
+
+// The layout's widths were chosen for a narrow face; a wider stand-in would
+// clip the end of the check box texts.
+TEST_F(Form1Test, EveryCaptionFitsItsControl) {
+    for (QAbstractButton* control : std::initializer_list<QAbstractButton*>{
+             W().Button1, W().Button2, W().CheckBox1, W().CheckBox2}) {
+        QStyleOptionButton option;
+        option.initFrom(control);
+        option.text = control->text();
+        const bool isCheckBox = qobject_cast<QCheckBox*>(control) != nullptr;
+        const QRect textArea = control->style()->subElementRect(
+            isCheckBox ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents, &option,
+            control);
+        EXPECT_LE(control->fontMetrics().horizontalAdvance(control->text()), textArea.width())
+            << control->objectName().toStdString();
+    }
+}
