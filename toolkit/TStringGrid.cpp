@@ -53,12 +53,23 @@ TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { focusChanged(now); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget*, QWidget* now) { focusChanged(now); });
+    applyThumbTracking();
     updateScrollBars();
 }
 
-TStringGrid::~TStringGrid() = default;
+TStringGrid::~TStringGrid() {
+    // QWidget's destructor may still move the focus, and this part is gone by then.
+    disconnect(focusWatch_);
+}
+
+void TStringGrid::applyThumbTracking() {
+    // Without goThumbTracking the view follows a dragged thumb only on release.
+    const bool tracking = (options_ & goThumbTracking) != 0;
+    horizontalScrollBar()->setTracking(tracking);
+    verticalScrollBar()->setTracking(tracking);
+}
 
 void TStringGrid::SetColCount(int value) {
     resizeAxis(cols_, value);
@@ -116,6 +127,7 @@ void TStringGrid::resetToFixed() {
 
 void TStringGrid::SetOptions(TGridOptions value) {
     options_ = value;
+    applyThumbTracking();
     if (!(options_ & goEditing)) {
         closeEditor();
     }

@@ -87,6 +87,7 @@ private:
     friend class GridEditor;
     enum class EditorStart { SelectAll, CaretAtEnd };
 
+    void applyThumbTracking();
     void resizeAxis(GridAxis& axis, int value);
     void resetToFixed();
     void updateScrollBars();
@@ -129,4 +130,5 @@ private:
     bool wantVerticalBar_ = false;
     bool policiesPending_ = false;
     std::int64_t wheelRest_ = 0;
+    QMetaObject::Connection focusWatch_;
 };
