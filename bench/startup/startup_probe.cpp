@@ -112,7 +112,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    const auto started = Clock::now();
+    const auto deadline = started + std::chrono::seconds(30);
     std::optional<Window> window;
     while (!(window = findShownWindow(display, pid)) && Clock::now() < deadline) {
         waitForRootChange(display);
@@ -123,14 +124,23 @@ int main(int argc, char* argv[]) {
         waitpid(pid, nullptr, 0);
         return 1;
     }
+    const auto shown = Clock::now();
     requestClose(display, *window);
 
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
+    const auto ended = Clock::now();
     XCloseDisplay(display);
+    // For finding where the time goes: the two phases and the program's own costs.
     if (std::getenv("STARTUP_PROBE_REPORT") != nullptr) {
-        std::printf("maxrss_kib %ld\n", usage.ru_maxrss);
+        using std::chrono::duration;
+        std::printf("shown_ms %.1f closed_ms %.1f cpu_ms %.1f maxrss_kib %ld\n",
+                    duration<double, std::milli>(shown - started).count(),
+                    duration<double, std::milli>(ended - shown).count(),
+                    (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                        (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3,
+                    usage.ru_maxrss);
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "startup_probe: %s did not exit cleanly (status %d)\n", argv[1],
