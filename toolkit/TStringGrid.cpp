@@ -252,12 +252,18 @@ bool TStringGrid::moveCurrent(std::int64_t col, std::int64_t row, bool extend) {
     rows_.SetCurrent(row, extend);
     const bool moved = Col() != oldCol || Row() != oldRow;
     if (moved) {
-        cols_.ShowCurrent();
-        rows_.ShowCurrent();
         currentMoved();
+        showCurrent();
+    } else {
+        viewChanged();
     }
-    viewChanged();
     return moved;
+}
+
+void TStringGrid::showCurrent() {
+    cols_.ShowCurrent();
+    rows_.ShowCurrent();
+    viewChanged();
 }
 
 void TStringGrid::currentMoved() {
@@ -356,16 +362,11 @@ void TStringGrid::mousePressEvent(QMouseEvent* event) {
     if (col < cols_.Fixed() || row < rows_.Fixed()) {
         return; // blank area or header cells
     }
-    if (col == Col() && row == Row()) {
-        // A press on the current cell opens it, shown whole like any pressed cell.
-        cols_.SetCurrent(col, false);
-        rows_.SetCurrent(row, false);
-        cols_.ShowCurrent();
-        rows_.ShowCurrent();
-        viewChanged();
+    const bool onCurrent = col == Col() && row == Row();
+    moveCurrent(col, row, false);
+    if (onCurrent) {
+        showCurrent(); // a pressed cell is shown whole, the current one too
         openEditor(EditorStart::SelectAll);
-    } else {
-        moveCurrent(col, row, false);
     }
     raiseClick();
 }

@@ -95,6 +95,7 @@ private:
     void syncScrollBars();
     void viewChanged();
     bool moveCurrent(std::int64_t col, std::int64_t row, bool extend);
+    void showCurrent();
     void currentMoved();
     void raiseClick();
 
