@@ -170,7 +170,7 @@ def frame_geometry(window):
 
 # Where each control sits in the client area: left, top, width, height; None
 # where the size is the text's (labels' widths) or where AT-SPI reports the
-# click area rather than the control (a check box's height).
+# click area (box and text) rather than the control (a check box's size).
 LAYOUT = {
     "Label1": (72, 32, None, 13),
     "Label2": (560, 128, None, 13),
@@ -179,8 +179,8 @@ LAYOUT = {
     "Edit1": (96, 32, 89, 21),
     "Button1": (48, 280, 89, 33),
     "Button2": (176, 280, 89, 33),
-    "CheckBox1": (384, None, 145, None),
-    "CheckBox2": (384, None, 153, None),
+    "CheckBox1": (384, None, None, None),
+    "CheckBox2": (384, None, None, None),
 }
 
 
