@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include "GridAccessible.h"
 #include "GridEditor.h"
@@ -203,12 +204,16 @@ void TStringGrid::applyScrollBarPolicies() {
 
 void TStringGrid::syncScrollBars() {
     // The bars count cells, not pixels, so every order fits in their int.
-    const QScopedValueRollback<bool> syncing(syncingBars_, true);
+    // Nobody needs to hear of our own setting: scrollContentsBy would only
+    // read the values back, and each range signal would post Qt's queued
+    // show-or-hide check, which fixed policies make moot.
     QScrollBar* hbar = horizontalScrollBar();
+    QScrollBar* vbar = verticalScrollBar();
+    const QSignalBlocker quietH(hbar);
+    const QSignalBlocker quietV(vbar);
     hbar->setRange(cols_.Fixed(), cols_.MaxFirst());
     hbar->setPageStep(cols_.WholeInView());
     hbar->setValue(cols_.First());
-    QScrollBar* vbar = verticalScrollBar();
     vbar->setRange(rows_.Fixed(), rows_.MaxFirst());
     vbar->setPageStep(rows_.WholeInView());
     vbar->setValue(rows_.First());
@@ -221,9 +226,6 @@ void TStringGrid::viewChanged() {
 }
 
 void TStringGrid::scrollContentsBy(int, int) {
-    if (syncingBars_) {
-        return;
-    }
     cols_.SetFirst(horizontalScrollBar()->value());
     rows_.SetFirst(verticalScrollBar()->value());
     placeEditor();

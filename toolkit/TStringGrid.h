@@ -125,7 +125,6 @@ private:
     GridEditor* editor_ = nullptr;
     bool editorOpen_ = false;
     bool loadingEditor_ = false;
-    bool syncingBars_ = false;
     bool wasActive_ = false;
     bool wantHorizontalBar_ = false;
     bool wantVerticalBar_ = false;

@@ -508,6 +508,18 @@ TEST_F(GridTest, PressOnPartlyShownColumnScrollsItIntoView) {
     EXPECT_TRUE(grid_->viewport()->rect().contains(grid_->CellRect(3, 0)));
 }
 
+TEST_F(GridTest, ScrollBarScrollsTheViewAndTheEditorAlong) {
+    Key(Qt::Key_F2);
+    QScrollBar* bar = grid_->horizontalScrollBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 5, bar->height() / 2));
+    EXPECT_EQ(grid_->LeftCol(), 1);
+    EXPECT_EQ(grid_->Col(), 0);
+    EXPECT_TRUE(grid_->EditorMode());
+    EXPECT_EQ(grid_->InplaceEditor()->geometry(), grid_->CellRect(0, 0));
+    EXPECT_EQ(grid_->CellRect(1, 0).left(), 0);
+    EXPECT_TRUE(clicks_.empty());
+}
+
 // --- wheel ------------------------------------------------------------------
 
 struct WheelCase {
@@ -804,18 +816,32 @@ TEST_P(GridBelowOne, IsTakenAsOne) {
 
 INSTANTIATE_TEST_SUITE_P(Table, GridBelowOne, ::testing::Values(0, -7, INT_MIN));
 
-TEST_F(GridTest, FailedSizeChangeBringsThePreviousCountBack) {
-    for (QScrollBar* bar : {grid_->horizontalScrollBar(), grid_->verticalScrollBar()}) {
-        auto armed = std::make_shared<bool>(true);
-        QObject::connect(bar, &QScrollBar::rangeChanged, bar, [armed] {
-            if (std::exchange(*armed, false)) {
-                throw std::bad_alloc();
-            }
-        });
+// A scroll bar that runs out of memory once, the next time it takes a range:
+// what a size change may meet in the window system's resources.
+class FailingScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+    bool armed = false;
+
+protected:
+    void sliderChange(SliderChange change) override {
+        if (change == SliderRangeChange && std::exchange(armed, false)) {
+            throw std::bad_alloc();
+        }
+        QScrollBar::sliderChange(change);
     }
+};
+
+TEST_F(GridTest, FailedSizeChangeBringsThePreviousCountBack) {
+    auto* hbar = new FailingScrollBar(Qt::Horizontal);
+    auto* vbar = new FailingScrollBar(Qt::Vertical);
+    grid_->setHorizontalScrollBar(hbar);
+    grid_->setVerticalScrollBar(vbar);
     MoveTo(4, 4);
+    hbar->armed = true;
     EXPECT_THROW(grid_->SetColCount(8), std::bad_alloc);
     EXPECT_EQ(grid_->ColCount(), 5);
+    vbar->armed = true;
     EXPECT_THROW(grid_->SetRowCount(9), std::bad_alloc);
     EXPECT_EQ(grid_->RowCount(), 5);
     EXPECT_EQ(grid_->Col(), 4);
