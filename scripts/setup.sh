@@ -9,7 +9,7 @@ PACKAGES=(
   clang libclang-rt-dev clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core fonts-dejavu-extra
-  xvfb xauth openbox xdotool wmctrl x11-utils x11-apps
+  xvfb xauth openbox xdotool wmctrl x11-utils x11-apps xclip
   dbus dbus-x11 at-spi2-core python3-pyatspi python3-gi
   hyperfine time imagemagick
 )
