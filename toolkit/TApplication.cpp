@@ -50,8 +50,11 @@ private:
 // Geometry is in device pixels, and the controls have the classic look; both
 // must be settled before Qt starts.
 void prepareQt() {
-    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) {
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // The layout is in pixels: no scaling, whatever the desktop asks for.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    for (const char* factor :
+         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"}) {
+        qunsetenv(factor);
     }
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
         QApplication::setStyle(style);

@@ -66,7 +66,12 @@ void TEdit::HideSelectionWhenInactive() {
 
 void TEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (autoSelect_ && event->reason() != Qt::MouseFocusReason) {
+    // Only a move of the focus from another control selects: not a click, and
+    // not the focus coming back from the box's own menu (its Paste or Delete
+    // would then replace the whole text) or from another window.
+    const Qt::FocusReason reason = event->reason();
+    if (autoSelect_ && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
+        reason != Qt::ActiveWindowFocusReason) {
         selectAll();
     }
 }

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "FormBuilder.h"
 #include "FormStyle.h"
@@ -148,7 +149,9 @@ void TForm::FocusFirstControl() {
     }
     for (QWidget* control : tabOrder_) {
         if (CanFocus(*control)) {
-            control->setFocus(Qt::ActiveWindowFocusReason);
+            // The form's active control moves here: for an edit box that selects
+            // its text, unlike the focus merely coming back with the window.
+            control->setFocus(Qt::OtherFocusReason);
             return;
         }
     }
@@ -186,6 +189,17 @@ bool TForm::event(QEvent* event) {
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_) {
+        // Keys and wheel turns that no control took end here, so that they
+        // never scroll the window's contents: keys go to the focused control
+        // only, and the wheel belongs to the focused control, wherever the
+        // pointer is.
+        if (event->type() == QEvent::KeyPress) {
+            return true;
+        }
+        if (event->type() == QEvent::Wheel) {
+            RedirectWheel(*static_cast<QWheelEvent*>(event));
+            return true;
+        }
         if (event->type() == QEvent::ChildAdded) {
             if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
                 child->installEventFilter(this);
@@ -226,6 +240,22 @@ void TForm::UpdateScrollRange() {
     client_->setMinimumSize(extent);
     QEvent relayout(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(scrollArea_, &relayout);
+}
+
+void TForm::RedirectWheel(const QWheelEvent& event) {
+    QWidget* control = ControlOf(QApplication::focusWidget());
+    if (control == nullptr || redirectingWheel_) {
+        return; // a control that ignores the wheel sends it back here
+    }
+    auto* area = qobject_cast<QAbstractScrollArea*>(control);
+    QWidget* target = area != nullptr ? area->viewport() : control;
+    const QPointF global = event.globalPosition();
+    QWheelEvent copy(target->mapFromGlobal(global), global, event.pixelDelta(), event.angleDelta(),
+                     event.buttons(), event.modifiers(), event.phase(), event.inverted(),
+                     event.source());
+    redirectingWheel_ = true;
+    QCoreApplication::sendEvent(target, &copy);
+    redirectingWheel_ = false;
 }
 
 void TForm::BindField(std::string_view name, QWidget* control) {

@@ -16,6 +16,7 @@
 
 class QScrollArea;
 class QScrollBar;
+class QWheelEvent;
 struct FormObject;
 
 class TForm : public QWidget {
@@ -100,6 +101,7 @@ private:
     void FocusFirstControl();
     void FitFrame();
     void UpdateScrollRange();
+    void RedirectWheel(const QWheelEvent& event);
 
     QScrollArea* scrollArea_;
     QWidget* client_;
@@ -109,6 +111,7 @@ private:
     int height_ = 0;
     bool frameFitted_ = false;
     bool shownOnce_ = false;
+    bool redirectingWheel_ = false;
     TColor color_ = clBtnFace;
     FormFont font_;
     int pixelsPerInch_ = 96;

@@ -78,9 +78,12 @@ TEST_F(TEditTest, WholeTextSelectedOnFocusOtherThanByMouse) {
     const Case cases[] = {
         {"tab", Qt::TabFocusReason, true},
         {"back tab", Qt::BacktabFocusReason, true},
-        {"first focus of the window", Qt::ActiveWindowFocusReason, true},
         {"other", Qt::OtherFocusReason, true},
         {"mouse", Qt::MouseFocusReason, false},
+        // Paste or Delete from the box's own menu must not act on a fresh
+        // selection of the whole text.
+        {"its menu closed", Qt::PopupFocusReason, false},
+        {"its window active again", Qt::ActiveWindowFocusReason, false},
     };
     for (const Case& c : cases) {
         edit->SetText("12345");

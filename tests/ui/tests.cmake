@@ -4,6 +4,7 @@ diag_add_gtest(WindowTest GUI
     ${CMAKE_CURRENT_LIST_DIR}/Form1LayoutTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Form1ActionsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Form1InputTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Form1InputRoutingTest.cpp
   LIBS ui window_test_support)
 
 # Under the sanitizers the window tests keep leak checking on, with only
