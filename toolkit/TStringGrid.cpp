@@ -57,7 +57,20 @@ TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
                           [this](QWidget*, QWidget* now) { focusChanged(now); });
     applyThumbTracking();
+    // The wheel moves the current cell wherever the pointer is on the grid,
+    // its scroll bars included.
+    horizontalScrollBar()->installEventFilter(this);
+    verticalScrollBar()->installEventFilter(this);
     updateScrollBars();
+}
+
+bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel &&
+        (watched == horizontalScrollBar() || watched == verticalScrollBar())) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 TStringGrid::~TStringGrid() {
@@ -413,6 +426,7 @@ void TStringGrid::openEditor(EditorStart start) {
                 [this](const QString& text) { editorTextChanged(text); });
     }
     editorOpen_ = true;
+    showCurrent(); // an editor out of sight would take keys unseen
     loadEditor();
     placeEditor();
     editor_->show();
@@ -453,12 +467,15 @@ void TStringGrid::editorTextChanged(const QString& text) {
     if (loadingEditor_ || !editorOpen_) {
         return;
     }
-    const QByteArray bytes = text.toUtf8();
-    const std::string_view typed(bytes.constData(), std::size_t(bytes.size()));
-    if (Cells(Col(), Row()) != typed) {
-        store_.Set(Col(), Row(), typed);
-        GridAccessible::CurrentTextChanged(this);
-    }
+    // Called from a Qt signal: a failure to store (memory) goes to the error display.
+    EventGuard::Run([&] {
+        const QByteArray bytes = text.toUtf8();
+        const std::string_view typed(bytes.constData(), std::size_t(bytes.size()));
+        if (Cells(Col(), Row()) != typed) {
+            store_.Set(Col(), Row(), typed);
+            GridAccessible::CurrentTextChanged(this);
+        }
+    });
 }
 
 void TStringGrid::focusChanged(QWidget* now) {
@@ -466,6 +483,10 @@ void TStringGrid::focusChanged(QWidget* now) {
         now != nullptr && now != this && now != editor_ && now->window() == window();
     if (editorOpen_ && toOtherControl) {
         closeEditor();
+    } else if (editorOpen_ && now == this) {
+        // Qt gives the grid the focus on a right press or a click on a scroll
+        // bar; while the editor is open the keys belong to it.
+        editor_->setFocus(Qt::OtherFocusReason);
     }
     const bool active = isActiveControl();
     if (active != wasActive_) {

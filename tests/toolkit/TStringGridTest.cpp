@@ -520,6 +520,32 @@ TEST_F(GridTest, ScrollBarScrollsTheViewAndTheEditorAlong) {
     EXPECT_TRUE(clicks_.empty());
 }
 
+// A right press or a click on a scroll bar gives Qt's focus to the grid; the
+// open editor must get it back, or the user's typing would go nowhere.
+TEST_F(GridTest, TheOpenEditorKeepsTheKeysAfterAPressThatMovesNothing) {
+    QScrollBar* bar = grid_->horizontalScrollBar();
+    const std::vector<std::pair<const char*, std::function<void()>>> presses = {
+        {"right button on another cell", [&] { Press(Center(2, 1), Qt::RightButton); }},
+        {"scroll bar",
+         [&] {
+             QTest::mouseClick(bar, Qt::LeftButton, {},
+                               QPoint(bar->width() - 5, bar->height() / 2));
+         }},
+    };
+    for (const auto& [name, press] : presses) {
+        grid_->SetCells(0, 0, "");
+        Key(Qt::Key_F2);
+        press();
+        EXPECT_TRUE(grid_->EditorMode()) << name;
+        EXPECT_EQ(QApplication::focusWidget(), grid_->InplaceEditor()) << name;
+        Type("5");
+        EXPECT_EQ(grid_->Cells(0, 0), "5") << name;
+        Key(Qt::Key_Return);
+        bar->setValue(0);
+    }
+    EXPECT_TRUE(clicks_.empty());
+}
+
 // --- wheel ------------------------------------------------------------------
 
 struct WheelCase {
@@ -565,6 +591,31 @@ TEST_F(GridTest, WheelLeavesTheGridAloneWhileAnotherControlHasFocus) {
     Wheel(-240);
     EXPECT_EQ(grid_->Row(), 0);
     EXPECT_TRUE(clicks_.empty());
+}
+
+TEST_F(GridTest, WheelOverTheGridsScrollBarsMovesTheCurrentCellNotTheView) {
+    Order(10);
+    Wheel(-120, grid_->horizontalScrollBar());
+    Wheel(-120, grid_->verticalScrollBar());
+    EXPECT_EQ(grid_->Row(), 2);
+    EXPECT_EQ(grid_->LeftCol(), 0);
+    EXPECT_EQ(clicks_, (std::vector<Click>{{0, 1, false}, {0, 2, false}}));
+    after_->setFocus();
+    Wheel(-120, grid_->verticalScrollBar());
+    EXPECT_EQ(grid_->TopRow(), 0);
+    EXPECT_EQ(grid_->Row(), 2);
+}
+
+TEST_F(GridTest, OpeningTheEditorBringsTheCurrentCellIntoView) {
+    Order(10);
+    for (int i = 0; i < 5; ++i) {
+        Key(Qt::Key_Down, Qt::ControlModifier); // scrolls, the cell stays on row 0
+    }
+    ASSERT_GT(grid_->TopRow(), 0);
+    Type("7");
+    EXPECT_EQ(grid_->TopRow(), 0);
+    EXPECT_TRUE(grid_->viewport()->rect().contains(grid_->InplaceEditor()->geometry()));
+    EXPECT_EQ(grid_->Cells(0, 0), "7");
 }
 
 TEST_F(GridTest, WheelOverTheOpenEditorMovesAndClosesIt) {
