@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "Convert.h"
+#include "DenseDiagonalReader.h"
 #include "SumDiagonals.h"
 
 namespace {
@@ -87,23 +88,6 @@ void BM_FromCharsCalled(benchmark::State& state) {
         benchmark::DoNotOptimize(FromCharsCalled(texts[i++ % kTextCount]));
     }
 }
-
-class DenseDiagonalReader {
-public:
-    explicit DenseDiagonalReader(int32_t order) : cells_(2 * static_cast<std::size_t>(order)) {
-        std::mt19937 engine(54321);
-        for (std::string& cell : cells_) {
-            cell = IntegerToText(static_cast<int32_t>(engine()));
-        }
-    }
-
-    const std::string& operator()(int32_t column, int32_t row) const {
-        return cells_[2 * static_cast<std::size_t>(column) + (row == column ? 0 : 1)];
-    }
-
-private:
-    std::vector<std::string> cells_;
-};
 
 void BM_SumDiagonalsDense(benchmark::State& state) {
     static const DenseDiagonalReader reader(kOrder);

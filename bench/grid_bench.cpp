@@ -31,6 +31,7 @@
 #include <QWidget>
 
 #include "Convert.h"
+#include "DenseDiagonalReader.h"
 #include "SumDiagonals.h"
 #include "TStringGrid.h"
 
@@ -91,10 +92,6 @@ private:
     std::size_t filled_ = 0;
 };
 
-std::string DiagonalText(std::mt19937& engine) {
-    return IntegerToText(static_cast<int32_t>(engine()));
-}
-
 void BM_FormAndCtrlEnd(benchmark::State& state) {
     Host host;
     const int order = int(state.range(0));
@@ -150,24 +147,6 @@ void BM_SumDiagonalsStore(benchmark::State& state) {
         benchmark::DoNotOptimize(SumDiagonals(kDiagonalOrder, store));
     }
 }
-
-// The diagonal cells in one vector, column c's main-diagonal cell at 2c and
-// its secondary-diagonal cell at 2c + 1: the cheapest reader there is.
-class DenseDiagonalReader {
-public:
-    explicit DenseDiagonalReader(int32_t order) : cells_(2 * std::size_t(order)) {
-        std::mt19937 engine(54321);
-        for (std::string& cell : cells_) {
-            cell = DiagonalText(engine);
-        }
-    }
-    const std::string& operator()(int32_t col, int32_t row) const {
-        return cells_[2 * std::size_t(col) + (row == col ? 0 : 1)];
-    }
-
-private:
-    std::vector<std::string> cells_;
-};
 
 void BM_SumDiagonalsDense(benchmark::State& state) {
     static const DenseDiagonalReader reader(kDiagonalOrder);

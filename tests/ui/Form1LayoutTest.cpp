@@ -3,8 +3,8 @@
 // scroll bars of a window too small for its controls.
 
 #include <QAccessible>
-#include <QFontMetrics>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 
