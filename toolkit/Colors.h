@@ -10,7 +10,9 @@
 
 using TColor = std::int32_t;
 
-constexpr TColor SystemColor(int index) { return static_cast<TColor>(0x80000000u | unsigned(index)); }
+constexpr TColor SystemColor(int index) {
+    return static_cast<TColor>(0x80000000u | unsigned(index));
+}
 
 constexpr TColor clBtnFace = SystemColor(15);
 constexpr TColor clWindow = SystemColor(5);
@@ -23,7 +25,9 @@ constexpr TColor clGray = 0x808080;
 constexpr TColor clSilver = 0xC0C0C0;
 constexpr TColor clWhite = 0xFFFFFF;
 
-constexpr bool IsSystemColor(TColor color) { return (std::uint32_t(color) & 0x80000000u) != 0; }
+constexpr bool IsSystemColor(TColor color) {
+    return (std::uint32_t(color) & 0x80000000u) != 0;
+}
 
 // The palette role that stands for a system colour.
 QPalette::ColorRole SystemColorRole(TColor color);

@@ -16,7 +16,9 @@ EventGuard::Handler& installed() {
 
 namespace EventGuard {
 
-void SetHandler(Handler handler) { installed() = std::move(handler); }
+void SetHandler(Handler handler) {
+    installed() = std::move(handler);
+}
 
 void Report(const Exception& error) {
     if (installed()) {
