@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: a normal
-# build (with the end-to-end tests under Xvfb) and a build with AddressSanitizer
-# and UndefinedBehaviorSanitizer. Ends with a short fuzzing run.
+# Installs what is missing, checks the formatting, then builds and runs every
+# test twice: a normal build (with the end-to-end tests under Xvfb), a short
+# fuzzing run, and a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,16 +19,18 @@ build_and_test() {
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "${ctest_args[@]}"
 }
 
+echo "== formatting =="
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
 echo "== normal build =="
 build_and_test build/release -- -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+echo "== fuzzing =="
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
+
 echo "== sanitizer build =="
-# Qt and fontconfig keep caches for the life of the process; leak reports from
-# them are noise, so leak checking is left to the calc tests (see tests.cmake).
+# The end-to-end tests drive the normal build's binary only: under a real X
+# server the sanitized one adds minutes and no coverage the others lack.
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 build_and_test build/sanitize -LE e2e -- -DCMAKE_BUILD_TYPE=Debug -DDIAG_SANITIZE=ON -DDIAG_BUILD_BENCH=OFF
 
-if [ -x scripts/fuzz.sh ]; then
-    echo "== fuzzing =="
-    bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
-fi
