@@ -23,7 +23,7 @@ echo "== formatting =="
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 echo "== normal build =="
-build_and_test build/release -- -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build_and_test build/release -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIAG_BUILD_TESTS=ON -DDIAG_BUILD_BENCH=ON
 
 echo "== fuzzing =="
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
@@ -32,5 +32,5 @@ echo "== sanitizer build =="
 # The end-to-end tests drive the normal build's binary only: under a real X
 # server the sanitized one adds minutes and no coverage the others lack.
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-build_and_test build/sanitize -LE e2e -- -DCMAKE_BUILD_TYPE=Debug -DDIAG_SANITIZE=ON -DDIAG_BUILD_BENCH=OFF
+build_and_test build/sanitize -LE e2e -- -DCMAKE_BUILD_TYPE=Debug -DDIAG_SANITIZE=ON -DDIAG_BUILD_TESTS=ON -DDIAG_BUILD_BENCH=OFF
 
