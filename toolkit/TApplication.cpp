@@ -15,6 +15,7 @@
 #include "ErrorDisplay.h"
 #include "EventGuard.h"
 #include "Exception.h"
+#include "FormFont.h"
 #include "LaunchShowState.h"
 #include "icons/MAINICON.xpm"
 
@@ -67,6 +68,10 @@ std::unique_ptr<QApplication> startQt(int& argc, char** argv) {
     // Only the main form ends the run; an error box closing never does.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QPixmap(MAINICON)));
+    // The forms' own face and size for everything else too (error boxes): a
+    // message box of the classic look uses a small sans face like the forms,
+    // and with one face in use only one font file is loaded at start-up.
+    QApplication::setFont(FormFont{}.ToQFont());
     return qt;
 }
 
