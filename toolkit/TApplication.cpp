@@ -6,8 +6,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QIcon>
-#include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -17,7 +15,7 @@
 #include "Exception.h"
 #include "FormFont.h"
 #include "LaunchShowState.h"
-#include "icons/MAINICON.xpm"
+#include "ProgramIcon.h"
 
 TApplication* Application = nullptr;
 
@@ -67,7 +65,7 @@ std::unique_ptr<QApplication> startQt(int& argc, char** argv) {
     auto qt = std::make_unique<QApplication>(argc, argv);
     // Only the main form ends the run; an error box closing never does.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QIcon(QPixmap(MAINICON)));
+    QApplication::setWindowIcon(ProgramIcon::Icon());
     // The forms' own face and size for everything else too (error boxes): a
     // message box of the classic look uses a small sans face like the forms,
     // and with one face in use only one font file is loaded at start-up.

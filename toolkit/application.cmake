@@ -4,6 +4,7 @@ list(APPEND TOOLKIT_SOURCES
   ApplicationTitle.cpp ApplicationTitle.h
   ErrorDisplay.cpp ErrorDisplay.h
   LaunchShowState.cpp LaunchShowState.h
+  ProgramIcon.cpp ProgramIcon.h
   SystemServices.cpp SystemServices.h
   TApplication.cpp TApplication.h
   icons/MAINICON.xpm)

@@ -5,5 +5,6 @@ diag_add_gtest(application_test GUI
     ${CMAKE_CURRENT_LIST_DIR}/ApplicationTitleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ErrorDisplayTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LaunchShowStateTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramIconTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TApplicationTest.cpp
   LIBS toolkit)
