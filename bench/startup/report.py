@@ -6,7 +6,7 @@ import json
 import statistics
 import sys
 
-NAMES = ("Dijagonale", "bare_window", "bare_window_text")
+NAMES = ("Dijagonale", "bare_window", "bare_window_text", "stock_controls")
 
 
 def main():
@@ -44,6 +44,12 @@ def main():
     print(f"against bare_window_text: wall (median) {ratio(median, 'bare_window_text'):.3f}, "
           f"cpu {ratio(cpu_mean, 'bare_window_text'):.3f}, "
           f"peak memory {ratio(rss, 'bare_window_text'):.3f}")
+    print(f"against stock_controls:   wall (median) {ratio(median, 'stock_controls'):.3f}, "
+          f"cpu {ratio(cpu_mean, 'stock_controls'):.3f}, "
+          f"peak memory {ratio(rss, 'stock_controls'):.3f}")
+    print(f"stock_controls against bare_window: wall (median) "
+          f"{median['stock_controls'] / median['bare_window']:.3f}, "
+          f"peak memory {rss['stock_controls'] / rss['bare_window']:.3f}")
 
 
 if __name__ == "__main__":

@@ -2,11 +2,14 @@
 # Start-up cost of the program against a bare Qt window program, both measured
 # the same way in the same run under a private X server with a window manager:
 # wall time of start, window shown, close, exit (hyperfine), and peak resident
-# memory (/usr/bin/time). Prints the ratios.
+# memory (/usr/bin/time). Prints the ratios. Two more baselines give insight:
+# one label (what any window with text costs) and the same window made of stock
+# Qt widgets (what Qt itself costs for these controls).
 # The machine may be busy with other work: the two programs are measured in
 # alternating rounds so that a change of load hits both alike, and the CPU time
 # (user + system, which waiting for a busy core does not inflate) is shown too.
-# Usage: startup.sh STARTUP_PROBE PROGRAM BASELINE   (ROUNDS=N rounds, RUNS=N runs per round)
+# Usage: startup.sh STARTUP_PROBE PROGRAM BASELINE   (ROUNDS=N rounds, RUNS=N runs per round,
+# MEMORY_RUNS=N peak-memory runs of each)
 set -euo pipefail
 if [ $# -ne 3 ]; then
     echo "usage: $0 STARTUP_PROBE PROGRAM BASELINE" >&2
@@ -17,6 +20,7 @@ program=$(realpath "$2")
 baseline=$(realpath "$3")
 rounds=${ROUNDS:-6}
 runs=${RUNS:-10}
+memory_runs=${MEMORY_RUNS:-9}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tests/e2e/xsession.sh"
 
@@ -37,11 +41,12 @@ measure() {
     local program_cmd=(-n Dijagonale "$probe $program")
     local bare_cmd=(-n bare_window "$probe $baseline")
     local text_cmd=(-n bare_window_text "$probe $baseline --text")
+    local stock_cmd=(-n stock_controls "$probe $baseline --controls")
     local commands
     for round in $(seq 1 "$rounds"); do
-        commands=("${program_cmd[@]}" "${bare_cmd[@]}" "${text_cmd[@]}")
+        commands=("${program_cmd[@]}" "${bare_cmd[@]}" "${text_cmd[@]}" "${stock_cmd[@]}")
         if [ $((round % 2)) -eq 0 ]; then
-            commands=("${text_cmd[@]}" "${bare_cmd[@]}" "${program_cmd[@]}")
+            commands=("${stock_cmd[@]}" "${text_cmd[@]}" "${bare_cmd[@]}" "${program_cmd[@]}")
         fi
         hyperfine -N --style basic --warmup 2 --runs "$runs" \
             --export-json "$work/time$round.json" "${commands[@]}"
@@ -50,14 +55,15 @@ measure() {
     # Peak memory: /usr/bin/time reports the largest resident size in the probe's
     # process tree, which is the program's (the probe itself is far smaller).
     local i
-    for i in 1 2 3 4 5; do
+    for i in $(seq 1 "$memory_runs"); do
         /usr/bin/time -f %M -a -o "$work/Dijagonale.rss" "$probe" "$program"
         /usr/bin/time -f %M -a -o "$work/bare_window.rss" "$probe" "$baseline"
         /usr/bin/time -f %M -a -o "$work/bare_window_text.rss" "$probe" "$baseline" --text
+        /usr/bin/time -f %M -a -o "$work/stock_controls.rss" "$probe" "$baseline" --controls
     done
 }
 export -f measure
-export probe program baseline rounds runs work
+export probe program baseline rounds runs memory_runs work
 # As on a desktop, a session bus is there; without one libdbus would try to
 # autolaunch a bus inside every measured start.
 dbus-run-session -- bash -c measure 2>&1 | { grep -v -e 'Failed to set fd limit' || true; }
