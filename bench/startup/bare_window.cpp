@@ -33,8 +33,8 @@ protected:
         for (int column = 0; column < 5; ++column) {
             for (int row = 0; row < 5; ++row) {
                 const QRect cell(column * 65, row * 25, 64, 24);
-                painter.fillRect(cell, column == 0 || row == 0 ? palette().button()
-                                                               : QBrush(Qt::white));
+                painter.fillRect(cell,
+                                 column == 0 || row == 0 ? palette().button() : QBrush(Qt::white));
                 painter.drawRect(cell);
             }
         }
