@@ -40,6 +40,9 @@ std::optional<int> hexDigit(char c) {
 
 // "X c #RRGGBB" or "X c None", as ARGB.
 std::optional<QRgb> readColour(const char* line) {
+    if (line[0] == '\0') {
+        return std::nullopt;
+    }
     const char* spec = line + 1;
     if (std::strncmp(spec, " c ", 3) != 0) {
         return std::nullopt;

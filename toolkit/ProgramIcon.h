@@ -9,7 +9,8 @@
 namespace ProgramIcon {
 
 // Decodes an XPM of one character a pixel whose colours are "#RRGGBB" or
-// "None" (transparent). Anything else gives a null image.
+// "None" (transparent). Anything else gives a null image. Like any XPM
+// array, it must hold the colour and pixel rows its header declares.
 QImage Decode(const char* const* xpm);
 
 // The icon of every window, kept in the unpremultiplied ARGB32 the window
