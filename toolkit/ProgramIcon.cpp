@@ -43,20 +43,20 @@ std::optional<QRgb> readColour(const char* line) {
     if (line[0] == '\0') {
         return std::nullopt;
     }
-    const char* spec = line + 1;
-    if (std::strncmp(spec, " c ", 3) != 0) {
+    const char* value = line + 1;
+    if (std::strncmp(value, " c ", 3) != 0) {
         return std::nullopt;
     }
-    spec += 3;
-    if (std::strcmp(spec, "None") == 0) {
+    value += 3;
+    if (std::strcmp(value, "None") == 0) {
         return qRgba(0, 0, 0, 0);
     }
-    if (spec[0] != '#' || std::strlen(spec) != 7) {
+    if (value[0] != '#' || std::strlen(value) != 7) {
         return std::nullopt;
     }
     QRgb rgb = 0;
     for (int i = 1; i <= 6; ++i) {
-        const auto digit = hexDigit(spec[i]);
+        const auto digit = hexDigit(value[i]);
         if (!digit) {
             return std::nullopt;
         }
