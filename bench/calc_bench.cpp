@@ -7,21 +7,19 @@
 //   cell at 2c and its secondary-diagonal cell at 2c + 1. That is the cheapest reader there
 //   is, and the baseline a reader over the grid's cell store is measured against.
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include "Convert.h"
 #include "DenseDiagonalReader.h"
+#include "FastestRunReporter.h"
 #include "SumDiagonals.h"
 
 namespace {
@@ -105,63 +103,27 @@ BENCHMARK(BM_FromCharsInlined)->Repetitions(kRepetitions);
 BENCHMARK(BM_FromCharsCalled)->Repetitions(kRepetitions);
 BENCHMARK(BM_SumDiagonalsDense)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
-// The console report, plus the fastest time of each benchmark for the closing summary.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal, so that a saved report stays plain text.
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const std::string& name = run.run_name.function_name;
-                const double time = run.GetAdjustedCPUTime();
-                const auto [it, added] = fastest_.emplace(name, time);
-                it->second = std::min(it->second, time);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
+void PrintSummary(const FastestRunReporter& reporter) {
+    std::printf("\nFastest repetition, ratio per call:\n");
+    reporter.PrintRatio("TextToInteger / from_chars inlined", "BM_TextToInteger",
+                        "BM_FromCharsInlined", "ns");
+    reporter.PrintRatio("TextToInteger / from_chars called ", "BM_TextToInteger",
+                        "BM_FromCharsCalled", "ns");
+    if (const auto dense = reporter.Fastest("BM_SumDiagonalsDense")) {
+        std::printf("SumDiagonals, order %d, dense reader: %.2f ms (%.2f ns per cell read)\n",
+                    kOrder, *dense, *dense * 1e6 / (2.0 * kOrder));
     }
-
-    void PrintSummary() const {
-        std::printf("\nFastest repetition, ratio per call:\n");
-        PrintRatio("TextToInteger / from_chars inlined", "BM_TextToInteger", "BM_FromCharsInlined");
-        PrintRatio("TextToInteger / from_chars called ", "BM_TextToInteger", "BM_FromCharsCalled");
-        if (const auto it = fastest_.find("BM_SumDiagonalsDense"); it != fastest_.end()) {
-            std::printf("SumDiagonals, order %d, dense reader: %.2f ms (%.2f ns per cell read)\n",
-                        kOrder, it->second, it->second * 1e6 / (2.0 * kOrder));
-        }
-    }
-
-private:
-    void PrintRatio(const char* label, const std::string& measured,
-                    const std::string& baseline) const {
-        const auto a = fastest_.find(measured);
-        const auto b = fastest_.find(baseline);
-        if (a != fastest_.end() && b != fastest_.end()) {
-            std::printf("%s = %.3f  (%.2f ns vs %.2f ns)\n", label, a->second / b->second,
-                        a->second, b->second);
-        }
-    }
-
-    std::map<std::string, double> fastest_;
-};
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // Interleaving the repetitions spreads background load evenly over both sides.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+    if (!InitializeInterleaved(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    FastestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSummary();
+    PrintSummary(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -32,6 +31,7 @@
 
 #include "Convert.h"
 #include "DenseDiagonalReader.h"
+#include "FastestRunReporter.h"
 #include "SumDiagonals.h"
 #include "TStringGrid.h"
 
@@ -202,55 +202,21 @@ MemoryFigures MeasureMemory() {
     return figures;
 }
 
-// The console report, plus the fastest repetition of each case for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                std::string name = run.run_name.function_name;
-                if (!run.run_name.args.empty()) {
-                    name += "/" + run.run_name.args;
-                }
-                const double time = run.GetAdjustedCPUTime();
-                const auto [it, added] = fastest_.emplace(name, time);
-                it->second = std::min(it->second, time);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintSummary(const MemoryFigures& memory) const {
-        std::printf("\nFastest repetition, ratios (target):\n");
-        PrintRatio("forming 2147483647 + Ctrl+End / forming 5 + Ctrl+End (<= 2)",
-                   "BM_FormAndCtrlEnd/2147483647", "BM_FormAndCtrlEnd/5");
-        PrintRatio("the same, with layout and repaint after each forming  (-)",
-                   "BM_FormAndCtrlEndShown/2147483647", "BM_FormAndCtrlEndShown/5");
-        PrintRatio("painting the far corner, 2147483647 / 5             (<= 1.5)",
-                   "BM_PaintFarCorner/2147483647", "BM_PaintFarCorner/5");
-        PrintRatio("SumDiagonals 10^6, cell store / dense vector         (<= 2)",
-                   "BM_SumDiagonalsStore", "BM_SumDiagonalsDense");
-        std::printf("resident growth forming 2147483647 + Ctrl+End: %" PRId64 " bytes (< 1 MiB)\n",
-                    memory.formingGrowth);
-        std::printf("resident growth per stored text (10^6 texts of up to 11 bytes): %.1f bytes\n",
-                    memory.bytesPerText);
-    }
-
-private:
-    void PrintRatio(const char* label, const std::string& measured,
-                    const std::string& baseline) const {
-        const auto a = fastest_.find(measured);
-        const auto b = fastest_.find(baseline);
-        if (a != fastest_.end() && b != fastest_.end()) {
-            std::printf("%s = %.3f  (%.3f vs %.3f)\n", label, a->second / b->second, a->second,
-                        b->second);
-        }
-    }
-
-    std::map<std::string, double> fastest_;
-};
+void PrintSummary(const FastestRunReporter& reporter, const MemoryFigures& memory) {
+    std::printf("\nFastest repetition, ratios (target):\n");
+    reporter.PrintRatio("forming 2147483647 + Ctrl+End / forming 5 + Ctrl+End (<= 2)",
+                        "BM_FormAndCtrlEnd/2147483647", "BM_FormAndCtrlEnd/5", "us");
+    reporter.PrintRatio("the same, with layout and repaint after each forming  (-)",
+                        "BM_FormAndCtrlEndShown/2147483647", "BM_FormAndCtrlEndShown/5", "us");
+    reporter.PrintRatio("painting the far corner, 2147483647 / 5             (<= 1.5)",
+                        "BM_PaintFarCorner/2147483647", "BM_PaintFarCorner/5", "us");
+    reporter.PrintRatio("SumDiagonals 10^6, cell store / dense vector         (<= 2)",
+                        "BM_SumDiagonalsStore", "BM_SumDiagonalsDense", "ms");
+    std::printf("resident growth forming 2147483647 + Ctrl+End: %" PRId64 " bytes (< 1 MiB)\n",
+                memory.formingGrowth);
+    std::printf("resident growth per stored text (10^6 texts of up to 11 bytes): %.1f bytes\n",
+                memory.bytesPerText);
+}
 
 } // namespace
 
@@ -259,18 +225,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const MemoryFigures memory = MeasureMemory();
 
-    // Interleaving the repetitions spreads background load evenly over both sides.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+    if (!InitializeInterleaved(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    FastestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSummary(memory);
+    PrintSummary(reporter, memory);
     std::fflush(stdout);
     gDiagonalHost.reset();
     benchmark::Shutdown();

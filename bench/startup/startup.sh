@@ -5,8 +5,8 @@
 # memory (/usr/bin/time). Prints the ratios. Two more baselines give insight:
 # one label (what any window with text costs) and the same window made of stock
 # Qt widgets (what Qt itself costs for these controls).
-# The machine may be busy with other work: the two programs are measured in
-# alternating rounds so that a change of load hits both alike, and the CPU time
+# The machine may be busy with other work: the programs are measured in
+# alternating rounds so that a change of load hits all alike, and the CPU time
 # (user + system, which waiting for a busy core does not inflate) is shown too.
 # Usage: startup.sh STARTUP_PROBE PROGRAM BASELINE   (ROUNDS=N rounds, RUNS=N runs per round,
 # MEMORY_RUNS=N peak-memory runs of each)
