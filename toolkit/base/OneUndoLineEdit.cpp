@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/base/OneUndoLineEdit.h"
 
+#include <algorithm>
+
+#include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
+
+#include "toolkit/base/LineEditAccessible.h"
 
 namespace {
-
-// Qt records a few commands for each small edit; after this many such edits
-// the record is dropped, so it stays a few kilobytes whatever the user types.
-constexpr int kSmallEditsKept = 512;
 
 bool insertsText(const QKeyEvent& event) {
     const QString text = event.text();
@@ -21,57 +23,88 @@ bool insertsText(const QKeyEvent& event) {
     return !text.isEmpty() && text.at(0).isPrint() && chords == Qt::NoModifier;
 }
 
+// A window edge never splits a surrogate pair.
+qsizetype snapBack(const QString& text, qsizetype at) {
+    return at > 0 && at < text.size() && text.at(at).isLowSurrogate() ? at - 1 : at;
+}
+
+constexpr qsizetype kNoLimit = std::numeric_limits<int>::max();
+
 } // namespace
 
 OneUndoLineEdit::OneUndoLineEdit(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        userEdit_ = true;
-        ++smallEdits_;
-    });
-    connect(this, &QLineEdit::textChanged, this, &OneUndoLineEdit::remember);
+    LineEditAccessible::Install();
+    QLineEdit::setMaxLength(int(kNoLimit));
+    connect(this, &QLineEdit::textChanged, this, &OneUndoLineEdit::windowTextChanged);
 }
 
-void OneUndoLineEdit::remember(const QString& text) {
-    // A text set by the program is no edit: there is nothing to undo, as
-    // QLineEdit's own history is cleared then too.
-    previous_ = userEdit_ ? shown_ : text;
-    shown_ = text;
-    userEdit_ = false;
-}
-
-void OneUndoLineEdit::LoadText(const QString& text) {
-    setText(text);
-    previous_ = shown_ = this->text();
-}
-
-void OneUndoLineEdit::UndoOnce() {
-    if (isReadOnly()) {
-        return;
+void OneUndoLineEdit::setText(const QString& text) {
+    const QString old = full_;
+    full_ = text.left(limit_);
+    hasUndo_ = false;
+    undoText_.clear();
+    wideAnchor_ = -1;
+    const bool changed = old != full_;
+    if (changed && QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent event(this, 0, old, full_);
+        send(event);
     }
-    const QString before = previous_;
-    userEdit_ = true;
-    setText(before);
-    userEdit_ = false;
-    smallEdits_ = 0;
+    showWindow(full_.size(), full_.size(), true);
+    if (changed) {
+        emit Changed(full_);
+    }
+}
+
+void OneUndoLineEdit::SetTextLimit(int limit) {
+    limit_ = limit <= 0 ? kNoLimit : limit;
+    if (full_.size() > limit_) {
+        setText(full_);
+    } else {
+        showWindow(Anchor(), caret(), true);
+    }
+}
+
+qsizetype OneUndoLineEdit::Anchor() const {
+    if (wideAnchor_ >= 0) {
+        return wideAnchor_;
+    }
+    if (!QLineEdit::hasSelectedText()) {
+        return caret();
+    }
+    const int start = QLineEdit::selectionStart();
+    const int at =
+        QLineEdit::cursorPosition() == start ? start + QLineEdit::selectionLength() : start;
+    return offset_ + at;
+}
+
+QString OneUndoLineEdit::selectedText() const {
+    const qsizetype from = std::min(Anchor(), caret());
+    return full_.mid(from, std::max(Anchor(), caret()) - from);
+}
+
+int OneUndoLineEdit::selectionStart() const {
+    return hasSelectedText() ? int(std::min(Anchor(), caret())) : -1;
+}
+
+int OneUndoLineEdit::selectionEnd() const {
+    return hasSelectedText() ? int(std::max(Anchor(), caret())) : -1;
+}
+
+void OneUndoLineEdit::Select(qsizetype anchor, qsizetype caret) {
+    showWindow(anchor, caret, false);
+    if (busy_ == 0) {
+        announceCaret();
+    }
+}
+
+void OneUndoLineEdit::Replace(qsizetype from, qsizetype to, const QString& with) {
+    from = std::clamp<qsizetype>(from, 0, full_.size());
+    to = std::clamp<qsizetype>(to, from, full_.size());
+    change(from, to, with, from + with.size());
 }
 
 void OneUndoLineEdit::ReplaceSelection(const QString& inserted) {
-    const QString whole = text();
-    const qsizetype start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const qsizetype removed = hasSelectedText() ? selectionLength() : 0;
-    const qsizetype room = qMax<qsizetype>(0, maxLength() - (whole.size() - removed));
-    const QStringView kept = QStringView(inserted).left(room);
-    QString next;
-    next.reserve(whole.size() - removed + kept.size());
-    next.append(QStringView(whole).left(start))
-        .append(kept)
-        .append(QStringView(whole).mid(start + removed));
-    // One setText: Qt records nothing of what it replaces.
-    userEdit_ = true;
-    setText(next);
-    userEdit_ = false;
-    smallEdits_ = 0;
-    setCursorPosition(int(start + kept.size()));
+    Replace(std::min(Anchor(), caret()), std::max(Anchor(), caret()), inserted);
 }
 
 void OneUndoLineEdit::PasteFrom(QClipboard::Mode mode) {
@@ -81,8 +114,176 @@ void OneUndoLineEdit::PasteFrom(QClipboard::Mode mode) {
     }
 }
 
-// The edits that may remove or insert more than a character go through
-// ReplaceSelection; the keys are read as QLineEdit reads them.
+QString OneUndoLineEdit::UndoText() const {
+    QString undone = full_;
+    if (hasUndo_) {
+        undone.replace(undoAt_, undoLength_, undoText_);
+    }
+    return undone;
+}
+
+void OneUndoLineEdit::UndoOnce() {
+    if (!CanUndo()) {
+        return;
+    }
+    // The change records its own undoing: a second Undo redoes.
+    const QString back = undoText_;
+    change(undoAt_, undoAt_ + undoLength_, back, undoAt_ + back.size());
+}
+
+void OneUndoLineEdit::change(qsizetype from, qsizetype to, QStringView with, qsizetype caret) {
+    const qsizetype room = std::max<qsizetype>(0, limit_ - (full_.size() - (to - from)));
+    const QStringView put = with.left(room);
+    undoText_ = full_.mid(from, to - from);
+    undoAt_ = from;
+    undoLength_ = put.size();
+    hasUndo_ = true;
+    const bool tell = QAccessible::isActive();
+    if (tell && !undoText_.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, int(from), undoText_);
+        send(event);
+    }
+    full_.replace(from, to - from, put.data(), put.size());
+    if (tell && !put.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, int(from), put.toString());
+        send(event);
+    }
+    wideAnchor_ = -1;
+    const qsizetype at = std::min(caret, from + put.size());
+    // Always a fresh window: QLineEdit's own history stays empty.
+    showWindow(at, at, true);
+    if (busy_ == 0) {
+        announceCaret();
+    }
+    emit Changed(full_);
+}
+
+void OneUndoLineEdit::windowTextChanged(const QString& window) {
+    if (settingWindow_) {
+        return;
+    }
+    // QLineEdit changed the window itself (typing, Backspace, input methods, a
+    // drop): only what lies between the common start and end is new.
+    const qsizetype most = std::min(window_.size(), window.size());
+    qsizetype head = 0;
+    while (head < most && window_.at(head) == window.at(head)) {
+        ++head;
+    }
+    qsizetype tail = 0;
+    while (tail < most - head &&
+           window_.at(window_.size() - 1 - tail) == window.at(window.size() - 1 - tail)) {
+        ++tail;
+    }
+    const qsizetype caretNow = offset_ + QLineEdit::cursorPosition();
+    change(offset_ + head, offset_ + window_.size() - tail,
+           QStringView(window).mid(head, window.size() - head - tail), caretNow);
+}
+
+void OneUndoLineEdit::showWindow(qsizetype anchor, qsizetype caret, bool fresh) {
+    anchor = std::clamp<qsizetype>(anchor, 0, full_.size());
+    caret = std::clamp<qsizetype>(caret, 0, full_.size());
+    if (full_.size() <= Window) {
+        offset_ = 0;
+        wideAnchor_ = -1;
+        setWindowText(full_, anchor, caret, fresh);
+        return;
+    }
+    const qsizetype start =
+        snapBack(full_, std::clamp<qsizetype>(caret - Window / 2, 0, full_.size() - Window));
+    const qsizetype end = snapBack(full_, std::min(start + Window, full_.size()));
+    fresh = fresh || start != offset_ || end - start != window_.size();
+    offset_ = start;
+    wideAnchor_ = anchor < start || anchor > end ? anchor : -1;
+    setWindowText(fresh ? full_.mid(start, end - start) : window_,
+                  std::clamp<qsizetype>(anchor, start, end) - start, caret - start, fresh);
+}
+
+void OneUndoLineEdit::setWindowText(const QString& window, qsizetype anchor, qsizetype caret,
+                                    bool fresh) {
+    const QScopedValueRollback<bool> own(settingWindow_, true);
+    if (fresh || window != window_) {
+        window_ = window;
+        // Within the window, typing may add what the limit leaves of the whole.
+        const qsizetype allowed = std::min(kNoLimit, window.size() + (limit_ - full_.size()));
+        if (QLineEdit::maxLength() != kNoLimit) {
+            QLineEdit::setMaxLength(int(kNoLimit));
+        }
+        // A new text: QLineEdit forgets its undo history too.
+        QLineEdit::setText(window);
+        if (allowed != kNoLimit) {
+            QLineEdit::setMaxLength(int(allowed));
+        }
+    }
+    if (anchor == caret) {
+        QLineEdit::setCursorPosition(int(caret));
+    } else {
+        QLineEdit::setSelection(int(anchor), int(caret - anchor));
+    }
+}
+
+void OneUndoLineEdit::keepCaretInWindow() {
+    if (full_.size() <= Window) {
+        return;
+    }
+    const qsizetype at = QLineEdit::cursorPosition();
+    const bool nearStart = offset_ > 0 && at < Margin;
+    const bool nearEnd = offset_ + window_.size() < full_.size() && at > window_.size() - Margin;
+    if (nearStart || nearEnd) {
+        showWindow(Anchor(), caret(), false);
+    }
+}
+
+void OneUndoLineEdit::announceCaret() {
+    const qsizetype at = caret();
+    const qsizetype anchor = Anchor();
+    if (at == toldCaret_ && anchor == toldAnchor_) {
+        return;
+    }
+    toldCaret_ = at;
+    toldAnchor_ = anchor;
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    if (at != anchor) {
+        QAccessibleTextSelectionEvent event(this, int(std::min(at, anchor)),
+                                            int(std::max(at, anchor)));
+        event.setCursorPosition(int(at));
+        send(event);
+    } else {
+        QAccessibleTextCursorEvent event(this, int(at));
+        send(event);
+    }
+}
+
+void OneUndoLineEdit::send(QAccessibleEvent& event) {
+    const QScopedValueRollback<bool> sending(sending_, true);
+    QAccessible::updateAccessibility(&event);
+}
+
+bool OneUndoLineEdit::event(QEvent* event) {
+    ++busy_;
+    const bool result = QLineEdit::event(event);
+    --busy_;
+    if (busy_ == 0) {
+        // A caret move of QLineEdit's own ends a selection that reached out of
+        // the window, and may bring the caret near the window's edge.
+        if (!QLineEdit::hasSelectedText()) {
+            wideAnchor_ = -1;
+        }
+        keepCaretInWindow();
+        announceCaret();
+    }
+    return result;
+}
+
+void OneUndoLineEdit::copySelection() {
+    if (hasSelectedText() && echoMode() == QLineEdit::Normal) {
+        QGuiApplication::clipboard()->setText(selectedText());
+    }
+}
+
+// The edits that act on the whole text (or may remove or insert more than a
+// character) are done here; the keys are read as QLineEdit reads them.
 bool OneUndoLineEdit::editsWhole(QKeyEvent* event) {
     if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
         UndoOnce();
@@ -90,26 +291,25 @@ bool OneUndoLineEdit::editsWhole(QKeyEvent* event) {
         PasteFrom(QClipboard::Clipboard);
     } else if (event == QKeySequence::Cut) {
         if (hasSelectedText()) {
-            copy();
+            copySelection();
             ReplaceSelection({});
         }
-    } else if (event == QKeySequence::DeleteStartOfWord) {
-        if (!hasSelectedText()) {
-            cursorWordBackward(true);
+    } else if (wideAnchor_ >= 0 && (event == QKeySequence::DeleteStartOfWord ||
+                                    event == QKeySequence::DeleteEndOfWord)) {
+        // As QLineEdit does, the selection first grows by a word; QLineEdit
+        // itself would then delete only the window's share of it.
+        event == QKeySequence::DeleteStartOfWord ? cursorWordBackward(true)
+                                                 : cursorWordForward(true);
+        if (hasSelectedText()) {
+            ReplaceSelection({});
         }
-        ReplaceSelection({});
-    } else if (event == QKeySequence::DeleteEndOfWord) {
-        if (!hasSelectedText()) {
-            cursorWordForward(true);
-        }
-        ReplaceSelection({});
     } else if (event == QKeySequence::DeleteEndOfLine) {
-        setSelection(cursorPosition(), int(text().size()) - cursorPosition());
-        copy();
+        Select(caret(), full_.size());
+        copySelection();
         ReplaceSelection({});
     } else if (event == QKeySequence::DeleteCompleteLine) {
         selectAll();
-        copy();
+        copySelection();
         ReplaceSelection({});
     } else if (hasSelectedText() &&
                (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) &&
@@ -123,28 +323,43 @@ bool OneUndoLineEdit::editsWhole(QKeyEvent* event) {
     return true;
 }
 
-void OneUndoLineEdit::keyPressEvent(QKeyEvent* event) {
-    if (!isReadOnly() && editsWhole(event)) {
-        event->accept();
-        return;
+// Home and End (with Shift: selecting) reach the ends of the whole text.
+bool OneUndoLineEdit::movesToAnEnd(QKeyEvent* event) {
+    if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock) {
+        home(false);
+    } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock) {
+        end(false);
+    } else if (event == QKeySequence::SelectStartOfLine ||
+               event == QKeySequence::SelectStartOfBlock) {
+        home(true);
+    } else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) {
+        end(true);
+    } else {
+        return false;
     }
-    QLineEdit::keyPressEvent(event);
-    if (smallEdits_ >= kSmallEditsKept) {
-        dropQtHistory();
-    }
+    return true;
 }
 
-void OneUndoLineEdit::dropQtHistory() {
-    // Setting the same text clears Qt's record and changes nothing else.
-    const int caret = cursorPosition();
-    const QString same = text();
-    setText(same);
-    setCursorPosition(caret);
-    smallEdits_ = 0;
+void OneUndoLineEdit::keyPressEvent(QKeyEvent* event) {
+    if (event == QKeySequence::SelectAll) {
+        selectAll();
+    } else if (event == QKeySequence::Copy) {
+        copySelection();
+    } else if ((isReadOnly() || !editsWhole(event)) && !movesToAnEnd(event)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void OneUndoLineEdit::mouseMoveEvent(QMouseEvent* event) {
+    QLineEdit::mouseMoveEvent(event);
+    keepCaretInWindow(); // a drag past the window's edge moves it along
 }
 
 void OneUndoLineEdit::mouseReleaseEvent(QMouseEvent* event) {
-    // The middle button pastes the X selection; Qt would record all of it.
+    // The middle button pastes the X selection; through QLineEdit it would be
+    // laid out whole and recorded character by character.
     if (event->button() == Qt::MiddleButton && !isReadOnly() &&
         QGuiApplication::clipboard()->supportsSelection()) {
         deselect();
@@ -155,8 +370,8 @@ void OneUndoLineEdit::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
 }
 
-// The menu of a classic edit box, built here because Qt's would undo and
-// paste through its own record: Undo, Cut, Copy, Paste, Delete, Select All.
+// The menu of a classic edit box, built here because Qt's would act on the
+// window and through its own record: Undo, Cut, Copy, Paste, Delete, Select All.
 QMenu* OneUndoLineEdit::editMenu() {
     auto* menu = new QMenu(this);
     const bool writable = !isReadOnly();
@@ -168,21 +383,20 @@ QMenu* OneUndoLineEdit::editMenu() {
         action->setShortcut(key);
         action->setEnabled(enabled);
     };
-    add("edit-undo", tr("&Undo"), QKeySequence::Undo, writable && previous_ != text(),
-        [this] { UndoOnce(); });
+    add("edit-undo", tr("&Undo"), QKeySequence::Undo, CanUndo(), [this] { UndoOnce(); });
     menu->addSeparator();
     add("edit-cut", tr("Cu&t"), QKeySequence::Cut, writable && selected, [this] {
-        copy();
+        copySelection();
         ReplaceSelection({});
     });
-    add("edit-copy", tr("&Copy"), QKeySequence::Copy, selected, [this] { copy(); });
+    add("edit-copy", tr("&Copy"), QKeySequence::Copy, selected, [this] { copySelection(); });
     add("edit-paste", tr("&Paste"), QKeySequence::Paste,
         writable && !QGuiApplication::clipboard()->text().isEmpty(),
         [this] { PasteFrom(QClipboard::Clipboard); });
     add("edit-delete", tr("Delete"), QKeySequence::UnknownKey, writable && selected,
         [this] { ReplaceSelection({}); });
     menu->addSeparator();
-    add("select-all", tr("Select All"), QKeySequence::SelectAll, !text().isEmpty(),
+    add("select-all", tr("Select All"), QKeySequence::SelectAll, !full_.isEmpty(),
         [this] { selectAll(); });
     return menu;
 }

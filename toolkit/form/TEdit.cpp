@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/form/TEdit.h"
 
-#include <limits>
-
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -32,8 +30,8 @@ void TEdit::SetText(std::string_view text) {
 
 void TEdit::SetMaxLength(int value) {
     maxLength_ = value < 0 ? 0 : value;
-    // QLineEdit's own default is 32767; without a limit of ours only memory bounds the text.
-    setMaxLength(maxLength_ == 0 ? std::numeric_limits<int>::max() : maxLength_);
+    // Not QLineEdit's default of 32767: without a limit of ours only memory bounds the text.
+    SetTextLimit(maxLength_);
 }
 
 void TEdit::SetAutoSize(bool value) {

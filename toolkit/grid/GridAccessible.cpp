@@ -160,7 +160,7 @@ QAccessibleInterface* GridAccessible::childAt(int x, int y) const {
 }
 
 QAccessibleInterface* GridAccessible::focusChild() const {
-    QLineEdit* editor = grid()->InplaceEditor();
+    QWidget* editor = grid()->InplaceEditor();
     if (editor != nullptr && editor->hasFocus()) {
         return QAccessible::queryAccessibleInterface(editor);
     }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/grid/GridEditor.h"
 
-#include <limits>
-
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
@@ -36,9 +34,7 @@ GridEditor::GridEditor(CellStore& store, QWidget* focusHome, QWidget* parent)
     setObjectName(QStringLiteral("InplaceEditor"));
     setFrame(false);
     hide();
-    // A cell holds any length of text; QLineEdit would stop at 32767.
-    setMaxLength(std::numeric_limits<int>::max());
-    connect(this, &QLineEdit::textChanged, this, &GridEditor::writeThrough);
+    connect(this, &OneUndoLineEdit::Changed, this, &GridEditor::writeThrough);
 }
 
 void GridEditor::Open(int col, int row, const QRect& cell, Start start) {

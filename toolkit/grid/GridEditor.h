@@ -29,8 +29,6 @@ public:
     // The store's text of the open cell changed from outside: show it.
     void Reload();
     void Place(const QRect& cell);
-    // Where the caret is drawn, for assistive tools that follow the typing.
-    QRect CaretRect() const { return cursorRect(); }
 
 signals:
     // A key that belongs to the grid; the editor has accepted it.

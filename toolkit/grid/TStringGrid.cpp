@@ -184,7 +184,7 @@ void TStringGrid::SetCells(int col, int row, std::string_view text) {
     viewport()->update(CellRect(col, row));
 }
 
-QLineEdit* TStringGrid::InplaceEditor() const {
+OneUndoLineEdit* TStringGrid::InplaceEditor() const {
     return editor_;
 }
 

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+// The line edit over a long text: QLineEdit holds only a window of it, yet keys,
+// the clipboard and assistive tools act on the whole text as they would on a
+// plain QLineEdit holding all of it.
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <iostream>
+#include <limits>
+#include <set>
+#include <string>
+
+#include "toolkit/base/OneUndoLineEdit.h"
+
+namespace {
+
+struct Chord {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    char typed = 0;
+};
+
+// Every key a user edits a line with, undo aside (Qt keeps many levels).
+const Chord kChords[] = {
+    {"Left", Qt::Key_Left, {}},
+    {"Right", Qt::Key_Right, {}},
+    {"Shift+Left", Qt::Key_Left, Qt::ShiftModifier},
+    {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier},
+    {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier},
+    {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier},
+    {"Ctrl+Shift+Left", Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier},
+    {"Ctrl+Shift+Right", Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier},
+    {"Home", Qt::Key_Home, {}},
+    {"End", Qt::Key_End, {}},
+    {"Shift+Home", Qt::Key_Home, Qt::ShiftModifier},
+    {"Shift+End", Qt::Key_End, Qt::ShiftModifier},
+    {"Backspace", Qt::Key_Backspace, {}},
+    {"Delete", Qt::Key_Delete, {}},
+    {"Ctrl+Backspace", Qt::Key_Backspace, Qt::ControlModifier},
+    {"Ctrl+Delete", Qt::Key_Delete, Qt::ControlModifier},
+    {"a", Qt::Key_A, {}, 'a'},
+    {"7", Qt::Key_7, {}, '7'},
+    {"Ctrl+A", Qt::Key_A, Qt::ControlModifier},
+    {"Ctrl+C", Qt::Key_C, Qt::ControlModifier},
+    {"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
+    {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+};
+
+// Words of a few letters, so that word moves stay short beside the window.
+QString longText(qsizetype size) {
+    QString text;
+    text.reserve(size);
+    for (qsizetype i = 0; text.size() < size; ++i) {
+        text += QStringLiteral("w%1 ").arg(i);
+    }
+    text.truncate(size);
+    return text;
+}
+
+void press(QWidget& widget, const Chord& chord) {
+    if (chord.typed != 0) {
+        QTest::keyClick(&widget, chord.typed, chord.mods);
+    } else {
+        QTest::keyClick(&widget, chord.key, chord.mods);
+    }
+}
+
+struct Walk {
+    const char* name;
+    qsizetype size; // of the starting text
+    int limit;      // 0: none
+    quint32 seed;
+};
+
+class LongTextTest : public ::testing::TestWithParam<Walk> {
+protected:
+    void SetUp() override {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(&plain);
+        layout->addWidget(&edit);
+        window.show();
+    }
+
+    QWidget window;
+    QLineEdit plain; // what the user would see with the whole text in QLineEdit
+    OneUndoLineEdit edit;
+};
+
+// A seeded walk of keys, each pressed once or many times in a row (so the caret
+// crosses the window's edges), with the clipboard compared after each.
+TEST_P(LongTextTest, KeysActAsOnAPlainLineEditHoldingTheWholeText) {
+    const Walk walk = GetParam();
+    const QString start = longText(walk.size);
+    plain.setMaxLength(walk.limit > 0 ? walk.limit : std::numeric_limits<int>::max());
+    plain.setText(start);
+    edit.SetTextLimit(walk.limit);
+    edit.setText(start);
+    QRandomGenerator random(walk.seed);
+    // Long runs of plain caret moves carry the caret across the window's
+    // edges; edits and selecting moves cost the plain edit much more a key.
+    const int moves[] = {1, 1, 1, 40, 700, 3000};
+    const int others[] = {1, 1, 4};
+    std::string done;
+    std::set<qsizetype> starts;
+    for (int step = 0; step < 200; ++step) {
+        const Chord& chord = kChords[random.bounded(int(std::size(kChords)))];
+        const bool moving = chord.typed == 0 && chord.key != Qt::Key_Backspace &&
+                            chord.key != Qt::Key_Delete && !(chord.mods & Qt::ShiftModifier);
+        const int times = chord.mods == Qt::ControlModifier ? 1
+                          : moving ? moves[random.bounded(int(std::size(moves)))]
+                                   : others[random.bounded(int(std::size(others)))];
+        done = done.substr(done.size() > 400 ? done.size() - 400 : 0) + chord.name + "x" +
+               std::to_string(times) + " ";
+        const QString clip = random.bounded(2) ? QStringLiteral("pasted") : longText(9000);
+        QClipboard* clipboard = QApplication::clipboard();
+        clipboard->setText(clip);
+        for (int i = 0; i < times; ++i) {
+            press(plain, chord);
+        }
+        const QString plainClip = clipboard->text();
+        clipboard->setText(clip);
+        for (int i = 0; i < times; ++i) {
+            press(edit, chord);
+        }
+        ASSERT_TRUE(edit.text() == plain.text())
+            << done << "\n sizes " << edit.text().size() << " " << plain.text().size() << " carets "
+            << edit.cursorPosition() << " " << plain.cursorPosition()
+            << " ours: " << edit.text().left(80).toStdString()
+            << "\n plain: " << plain.text().left(80).toStdString();
+        ASSERT_EQ(edit.cursorPosition(), plain.cursorPosition()) << done;
+        ASSERT_TRUE(edit.selectedText() == plain.selectedText()) << done;
+        ASSERT_TRUE(clipboard->text() == plainClip) << done;
+        const QString window = static_cast<QLineEdit&>(edit).text();
+        ASSERT_LE(window.size(), OneUndoLineEdit::Window) << done;
+        ASSERT_TRUE(window == edit.text().mid(edit.WindowStart(), window.size())) << done;
+        starts.insert(edit.WindowStart());
+    }
+    if (walk.size > OneUndoLineEdit::Window) {
+        EXPECT_GE(starts.size(), 3u) << "the window hardly moved: the walk shows little";
+    }
+    // Assistive tools read the whole text, in whole-text positions.
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&edit);
+    ASSERT_NE(access, nullptr);
+    QAccessibleTextInterface* text = access->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), plain.text().size());
+    EXPECT_EQ(text->cursorPosition(), plain.cursorPosition());
+    EXPECT_TRUE(access->text(QAccessible::Value) == plain.text());
+    EXPECT_TRUE(text->text(0, text->characterCount()) == plain.text());
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, LongTextTest,
+                         ::testing::Values(Walk{"Windowed", 20000, 0, 1},
+                                           Walk{"WindowedAgain", 30000, 0, 7},
+                                           Walk{"WindowedNearItsLimit", 20000, 20500, 3},
+                                           Walk{"GrowingIntoAWindow", 3000, 0, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Select all and Copy, Cut, typing and Undo act on all of a long text, though
+// QLineEdit holds a window of it; Undo brings the whole text back.
+TEST(OneUndoLineEdit, WholeTextOperationsOnALongText) {
+    QWidget window;
+    OneUndoLineEdit edit(&window);
+    window.show();
+    const QString whole = longText(200000);
+    edit.setText(whole);
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text() == whole);
+    QTest::keyClick(&edit, '5');
+    EXPECT_EQ(edit.text(), QStringLiteral("5"));
+    QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(edit.text() == whole);
+    edit.setCursorPosition(100000);
+    QTest::keyClick(&edit, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(&edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text() == whole.mid(100000));
+    EXPECT_TRUE(edit.text() == whole.left(100000));
+    EXPECT_EQ(edit.cursorPosition(), 100000);
+}
+
+} // namespace
