@@ -13,8 +13,8 @@ import time
 import pyatspi
 
 from driver import (E2EFailure, EventLog, Program, check, click_at, description_of,
-                    extents_of, is_active, key, name_of, run, safe, text_of, type_text, wait_until,
-                    window_controls, xprop)
+                    extents_of, is_active, key, name_of, pump_events, run, safe, text_of, type_text,
+                    wait_until, window_controls, xprop)
 
 APP_TITLE = "Dijagonale"  # derived from the executable's name
 FORM_CAPTION = "Form1"
@@ -342,6 +342,50 @@ def case_large_texts(p):
     replace_edit_text(p, "2")
     p.click("Button1")
     check(p.alert() is None and p.running(), "the program is not usable after large texts")
+
+
+def case_long_text_editing(p):
+    """Keys in a long text act on all of it, and a screen reader is told of each
+    change and caret move in positions of the whole text."""
+    size = 100_000
+    text = "".join(str(i % 10) for i in range(size))
+    edit = p.control("Edit1")
+    changes, carets = [], []
+
+    def record(event):
+        if safe(lambda: event.source.getRole()) != pyatspi.ROLE_TEXT or name_of(event.source) != "N":
+            return
+        if event.type.startswith("object:text-changed"):
+            changes.append((event.type.split(":")[2], event.detail1, event.detail2))
+        else:
+            carets.append(event.detail1)
+
+    pyatspi.Registry.registerEventListener(record, "object:text-changed:insert",
+                                           "object:text-changed:delete", "object:text-caret-moved")
+    p.click("Edit1")
+    key("ctrl+a", "BackSpace")
+    wait_until(lambda: text_of(edit) == "", "Edit1 to be empty")
+    pump_events()
+    del changes[:], carets[:]
+    clipboard = paste(text)
+    try:
+        wait_until(lambda: len(text_of(edit)) == size, f"Edit1 to hold all {size} characters")
+    finally:
+        clipboard.close()
+    key("End")
+    type_text("ab")
+    key("Home", "Right", "Right", "Right", "Delete")
+    expected = text[:3] + text[4:] + "ab"
+    wait_until(lambda: text_of(edit) == expected, "Edit1 to hold the edited text")
+    caret = safe(lambda: edit.queryText().caretOffset)
+    check(caret == 3, f"the caret is at {caret}, not after the third character")
+    wanted = [("insert", 0, size), ("insert", size, 1), ("insert", size + 1, 1), ("delete", 3, 1)]
+    wait_until(lambda: pump_events() or changes == wanted,
+               f"the changes a screen reader hears: {changes}, not {wanted}")
+    check(carets and carets[-1] == 3, f"the caret moves heard: {carets[-8:]}")
+    check(all(0 <= c <= size + 2 for c in carets), f"caret moves out of the text: {carets}")
+    pyatspi.Registry.deregisterEventListener(record, "object:text-changed:insert",
+                                             "object:text-changed:delete", "object:text-caret-moved")
 
 
 def case_repeated_errors(p):

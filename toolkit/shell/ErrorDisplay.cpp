@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/shell/ErrorDisplay.h"
-#include "toolkit/base/TextCrossing.h"
 #include "toolkit/shell/X11Names.h"
 
 #include <optional>
@@ -348,7 +347,7 @@ QString ClipboardText(const QString& caption, const QString& text, const QString
     return rule + caption + u'\n' + rule + text + u'\n' + rule + buttonLine + u'\n' + rule;
 }
 
-void Show(const QString& caption, const std::string& text, QWidget* owner) {
+void Show(const QString& caption, QString text, QWidget* owner) {
     const QPointer<QWidget> previous = QApplication::activeWindow();
     {
         // Plain text is set before the text itself, so markup in a message
@@ -356,7 +355,7 @@ void Show(const QString& caption, const std::string& text, QWidget* owner) {
         QMessageBox box(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner);
         box.setWindowModality(Qt::ApplicationModal);
         box.setTextFormat(Qt::PlainText);
-        const QString whole = ToQString(text);
+        const QString whole = std::move(text);
         box.setText(whole);
         QPlainTextEdit* view = nullptr;
         if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {

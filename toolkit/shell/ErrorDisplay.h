@@ -52,6 +52,6 @@ QString ClipboardText(const QString& caption, const QString& text, const QString
 
 // Shows the box with the given caption and text over owner (none: a box of its
 // own) and waits until it is closed; the window active before is active again.
-void Show(const QString& caption, const std::string& text, QWidget* owner);
+void Show(const QString& caption, QString text, QWidget* owner);
 
 } // namespace ErrorDisplay

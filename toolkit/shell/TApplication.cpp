@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,6 +15,7 @@
 #include "toolkit/base/ClassicStyle.h"
 #include "toolkit/base/ErrorMessage.h"
 #include "toolkit/base/EventGuard.h"
+#include "toolkit/base/TextCrossing.h"
 #include "toolkit/form/FormFont.h"
 #include "toolkit/shell/ApplicationTitle.h"
 #include "toolkit/shell/ErrorDisplay.h"
@@ -84,7 +86,7 @@ std::unique_ptr<QApplication> startQt(int argc, char** argv, const QString& titl
 void showApplicationError(const std::exception_ptr& failure) {
     const std::string text = ErrorDisplay::BoxText(MessageOf(failure));
     if (qApp) {
-        ErrorDisplay::Show(QStringLiteral("Application Error"), text, nullptr);
+        ErrorDisplay::Show(QStringLiteral("Application Error"), ToQString(text), nullptr);
     } else {
         std::fprintf(stderr, "Application Error: %s\n", text.c_str());
     }
@@ -164,8 +166,10 @@ void TApplication::HandleException(const Exception& error) {
     // The box is modal for the whole program and placed over the window the
     // user works in; the hidden application window has no place on screen.
     QWidget* owner = QApplication::activeWindow();
-    ErrorDisplay::Show(Title(), ErrorDisplay::BoxText(error.Message()),
-                       owner ? owner : mainForm_.data());
+    // Converted before the box opens: no second UTF-8 copy of a long message
+    // stays alive while the box is up.
+    QString text = ToQString(ErrorDisplay::BoxText(error.Message()));
+    ErrorDisplay::Show(Title(), std::move(text), owner ? owner : mainForm_.data());
 }
 
 QString TApplication::Title() const {
