@@ -347,9 +347,23 @@ void OneUndoLineEdit::keyPressEvent(QKeyEvent* event) {
         copySelection();
     } else if ((isReadOnly() || !editsWhole(event)) && !movesToAnEnd(event)) {
         QLineEdit::keyPressEvent(event);
+        // QLineEdit offered only the window's share of a wider selection.
+        if (wideAnchor_ >= 0) {
+            offerSelection();
+        }
         return;
     }
+    offerSelection();
     event->accept();
+}
+
+// Under X the selected text is offered to other programs as the primary
+// selection after every key or drag that selects, as QLineEdit does.
+void OneUndoLineEdit::offerSelection() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (hasSelectedText() && echoMode() == QLineEdit::Normal && clipboard->supportsSelection()) {
+        clipboard->setText(selectedText(), QClipboard::Selection);
+    }
 }
 
 void OneUndoLineEdit::mouseMoveEvent(QMouseEvent* event) {
@@ -368,6 +382,9 @@ void OneUndoLineEdit::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
+    if (wideAnchor_ >= 0) {
+        offerSelection();
+    }
 }
 
 // The menu of a classic edit box, built here because Qt's would act on the

@@ -92,6 +92,7 @@ private:
     bool movesToAnEnd(QKeyEvent* event);
     QMenu* editMenu();
     void copySelection();
+    void offerSelection();
     qsizetype caret() const { return offset_ + QLineEdit::cursorPosition(); }
     // Replaces [from, to) and records the change for undo; the caret goes to caret.
     void change(qsizetype from, qsizetype to, QStringView with, qsizetype caret);
