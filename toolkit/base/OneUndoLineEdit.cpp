@@ -347,6 +347,7 @@ void OneUndoLineEdit::keyPressEvent(QKeyEvent* event) {
         copySelection();
     } else if ((isReadOnly() || !editsWhole(event)) && !movesToAnEnd(event)) {
         QLineEdit::keyPressEvent(event);
+        followWordPastWindow(event);
         // QLineEdit offered only the window's share of a wider selection.
         if (wideAnchor_ >= 0) {
             offerSelection();
@@ -357,12 +358,50 @@ void OneUndoLineEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
+// QLineEdit ends a word at the window's edge. Where the edge splits a word, the
+// window moves on and the move goes on from there, as far as a plain line
+// edit would take it (within reason: a word of megabytes stops on the way).
+void OneUndoLineEdit::followWordPastWindow(QKeyEvent* event) {
+    const bool forward =
+        event == QKeySequence::MoveToNextWord || event == QKeySequence::SelectNextWord;
+    if (!forward && event != QKeySequence::MoveToPreviousWord &&
+        event != QKeySequence::SelectPreviousWord) {
+        return;
+    }
+    const auto isWord = [this](qsizetype at) {
+        const QChar c = full_.at(at);
+        return c.isLetterOrNumber() || c.isMark() || c == u'_';
+    };
+    constexpr int kMostSteps = 64;
+    for (int step = 0; step < kMostSteps && full_.size() > Window; ++step) {
+        const qsizetype at = QLineEdit::cursorPosition();
+        const qsizetype edge = forward ? window_.size() : 0;
+        const bool textEnd = forward ? offset_ + edge == full_.size() : offset_ == 0;
+        // A word start is a word character after a character of none.
+        const qsizetype stop = offset_ + edge;
+        if (at != edge || textEnd || (isWord(stop) && !isWord(stop - 1))) {
+            return;
+        }
+        showWindow(Anchor(), caret(), false);
+        QLineEdit::keyPressEvent(event);
+    }
+}
+
 // Under X the selected text is offered to other programs as the primary
 // selection after every key or drag that selects, as QLineEdit does.
 void OneUndoLineEdit::offerSelection() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (hasSelectedText() && echoMode() == QLineEdit::Normal && clipboard->supportsSelection()) {
         clipboard->setText(selectedText(), QClipboard::Selection);
+    }
+}
+
+void OneUndoLineEdit::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    // A triple click selects the whole line; QLineEdit selected its window.
+    if (full_.size() > Window && event->button() == Qt::LeftButton &&
+        QLineEdit::selectionStart() == 0 && QLineEdit::selectionLength() == window_.size()) {
+        selectAll();
     }
 }
 

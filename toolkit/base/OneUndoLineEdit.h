@@ -83,6 +83,7 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -90,6 +91,7 @@ protected:
 private:
     bool editsWhole(QKeyEvent* event);
     bool movesToAnEnd(QKeyEvent* event);
+    void followWordPastWindow(QKeyEvent* event);
     QMenu* editMenu();
     void copySelection();
     void offerSelection();

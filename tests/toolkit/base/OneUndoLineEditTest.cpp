@@ -55,12 +55,14 @@ const Chord kChords[] = {
     {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
 };
 
-// Words of a few letters, so that word moves stay short beside the window.
-QString longText(qsizetype size) {
+// Words of a few letters, or words longer than the window (a pasted number),
+// which word moves must cross the window's edge to get through.
+QString longText(qsizetype size, qsizetype wordLength = 0) {
     QString text;
     text.reserve(size);
     for (qsizetype i = 0; text.size() < size; ++i) {
-        text += QStringLiteral("w%1 ").arg(i);
+        text += wordLength > 0 ? QString(wordLength, QLatin1Char('0' + i % 10)) + u' '
+                               : QStringLiteral("w%1 ").arg(i);
     }
     text.truncate(size);
     return text;
@@ -76,8 +78,9 @@ void press(QWidget& widget, const Chord& chord) {
 
 struct Walk {
     const char* name;
-    qsizetype size; // of the starting text
-    int limit;      // 0: none
+    qsizetype size;       // of the starting text
+    qsizetype wordLength; // 0: short words
+    int limit;            // 0: none
     quint32 seed;
 };
 
@@ -99,7 +102,7 @@ protected:
 // crosses the window's edges), with the clipboard compared after each.
 TEST_P(LongTextTest, KeysActAsOnAPlainLineEditHoldingTheWholeText) {
     const Walk walk = GetParam();
-    const QString start = longText(walk.size);
+    const QString start = longText(walk.size, walk.wordLength);
     plain.setMaxLength(walk.limit > 0 ? walk.limit : std::numeric_limits<int>::max());
     plain.setText(start);
     edit.SetTextLimit(walk.limit);
@@ -159,10 +162,11 @@ TEST_P(LongTextTest, KeysActAsOnAPlainLineEditHoldingTheWholeText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, LongTextTest,
-                         ::testing::Values(Walk{"Windowed", 20000, 0, 1},
-                                           Walk{"WindowedAgain", 30000, 0, 7},
-                                           Walk{"WindowedNearItsLimit", 20000, 20500, 3},
-                                           Walk{"GrowingIntoAWindow", 3000, 0, 5}),
+                         ::testing::Values(Walk{"Windowed", 20000, 0, 0, 1},
+                                           Walk{"WindowedAgain", 30000, 0, 0, 7},
+                                           Walk{"WindowedNearItsLimit", 20000, 0, 20500, 3},
+                                           Walk{"GrowingIntoAWindow", 3000, 0, 0, 5},
+                                           Walk{"WordsLongerThanTheWindow", 40000, 12000, 0, 11}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Select all and Copy, Cut, typing and Undo act on all of a long text, though
