@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QScopedValueRollback>
 
 #include "toolkit/base/LineEditAccessible.h"
@@ -201,6 +202,9 @@ void OneUndoLineEdit::showWindow(qsizetype anchor, qsizetype caret, bool fresh) 
 void OneUndoLineEdit::setWindowText(const QString& window, qsizetype anchor, qsizetype caret,
                                     bool fresh) {
     const QScopedValueRollback<bool> own(settingWindow_, true);
+    // Qt sends the box events of its own meanwhile (input-method queries):
+    // what follows a user's event must not run on a half-set window.
+    const QScopedValueRollback<int> busy(busy_, busy_ + 1);
     if (fresh || window != window_) {
         window_ = window;
         // Within the window, typing may add what the limit leaves of the whole.
@@ -229,7 +233,40 @@ void OneUndoLineEdit::keepCaretInWindow() {
     const bool nearStart = offset_ > 0 && at < Margin;
     const bool nearEnd = offset_ + window_.size() < full_.size() && at > window_.size() - Margin;
     if (nearStart || nearEnd) {
-        showWindow(Anchor(), caret(), false);
+        slideWindow();
+    }
+}
+
+// Moves the window along with the caret, which stays where it is on screen:
+// QLineEdit scrolls its line only while painting, and only just enough to
+// show the caret, so the text would otherwise jump under it.
+void OneUndoLineEdit::slideWindow() {
+    const int shownAt = QLineEdit::cursorRect().x();
+    showWindow(Anchor(), caret(), false);
+    if (!isVisible() || width() <= 0) {
+        return;
+    }
+    const int shift = QLineEdit::cursorRect().x() - shownAt;
+    if (shift == 0) {
+        return;
+    }
+    const QScopedValueRollback<bool> own(settingWindow_, true);
+    // The paint below is no user's event: what follows one must not run.
+    const QScopedValueRollback<int> busy(busy_, busy_ + 1);
+    const int anchor =
+        int(std::clamp<qsizetype>(Anchor(), offset_, offset_ + window_.size()) - offset_);
+    const int at = QLineEdit::cursorPosition();
+    // A paint with the caret just past one edge of the box scrolls the line by
+    // as much as the caret lies past it.
+    const QRect line = contentsRect();
+    const int helperX = shift > 0 ? line.right() + shift : line.left() + shift;
+    QLineEdit::setCursorPosition(cursorPositionAt(QPoint(helperX, line.center().y())));
+    QPixmap scratch(size());
+    render(&scratch);
+    if (anchor == at) {
+        QLineEdit::setCursorPosition(at);
+    } else {
+        QLineEdit::setSelection(anchor, at - anchor);
     }
 }
 
@@ -382,7 +419,7 @@ void OneUndoLineEdit::followWordPastWindow(QKeyEvent* event) {
         if (at != edge || textEnd || (isWord(stop) && !isWord(stop - 1))) {
             return;
         }
-        showWindow(Anchor(), caret(), false);
+        slideWindow();
         QLineEdit::keyPressEvent(event);
     }
 }

@@ -104,6 +104,7 @@ private:
     void showWindow(qsizetype anchor, qsizetype caret, bool fresh);
     void setWindowText(const QString& window, qsizetype anchor, qsizetype caret, bool fresh);
     void keepCaretInWindow();
+    void slideWindow();
     void announceCaret();
     void send(QAccessibleEvent& event);
 

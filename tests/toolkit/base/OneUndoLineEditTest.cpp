@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <set>
@@ -91,6 +92,10 @@ protected:
         layout->addWidget(&plain);
         layout->addWidget(&edit);
         window.show();
+        // Exposed and focused, as a box the user types in: Qt then sends it
+        // events of its own (input-method queries) while its text changes.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        edit.setFocus();
     }
 
     QWidget window;
@@ -190,6 +195,45 @@ TEST(OneUndoLineEdit, WholeTextOperationsOnALongText) {
     EXPECT_TRUE(QApplication::clipboard()->text() == whole.mid(100000));
     EXPECT_TRUE(edit.text() == whole.left(100000));
     EXPECT_EQ(edit.cursorPosition(), 100000);
+}
+
+// A window of its own, to read where QLineEdit draws the caret.
+class CaretProbe : public OneUndoLineEdit {
+public:
+    using QLineEdit::cursorRect;
+};
+
+// The window moves along as the caret travels, and the text does not jump
+// under the caret when it does: the caret moves by a character a key. (The
+// box is painted now and then, as it would be after each key.)
+TEST(OneUndoLineEdit, TheTextDoesNotJumpWhenTheWindowMoves) {
+    QWidget window;
+    CaretProbe edit;
+    edit.setParent(&window);
+    edit.setGeometry(0, 0, 200, 21);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    edit.setText(longText(60000));
+    edit.setCursorPosition(30000);
+    const int step = 2 * edit.fontMetrics().maxWidth();
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
+        std::set<qsizetype> starts{edit.WindowStart()};
+        edit.repaint();
+        int x = edit.cursorRect().x();
+        for (int i = 1; i <= 6000; ++i) {
+            QTest::keyClick(&edit, key);
+            const int now = edit.cursorRect().x();
+            ASSERT_LE(std::abs(now - x), step)
+                << "key " << i << " in window " << edit.WindowStart();
+            x = now;
+            starts.insert(edit.WindowStart());
+            if (i % 64 == 0) {
+                edit.repaint();
+                x = edit.cursorRect().x();
+            }
+        }
+        EXPECT_GE(starts.size(), 2u) << "the window never moved";
+    }
 }
 
 } // namespace
