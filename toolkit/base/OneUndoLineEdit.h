@@ -37,7 +37,6 @@ public:
     const QString& text() const { return full_; }
     // Sets the text as the program does: nothing to undo, caret at the end.
     void setText(const QString& text);
-    void LoadText(const QString& text) { setText(text); }
     // The limit on the whole text; 0 or less: none.
     void SetTextLimit(int limit);
 

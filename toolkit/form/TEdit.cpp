@@ -25,7 +25,7 @@ std::string TEdit::Text() const {
 }
 
 void TEdit::SetText(std::string_view text) {
-    LoadText(ToQString(text));
+    setText(ToQString(text));
 }
 
 void TEdit::SetMaxLength(int value) {

@@ -83,7 +83,7 @@ void GridEditor::Place(const QRect& cell) {
 void GridEditor::load() {
     // Loading is no edit: nothing goes back to the store.
     const QScopedValueRollback<bool> loading(loading_, true);
-    LoadText(ToQString(store_.Get(col_, row_)));
+    setText(ToQString(store_.Get(col_, row_)));
 }
 
 void GridEditor::writeThrough(const QString& text) {
