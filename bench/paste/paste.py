@@ -22,9 +22,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 
-from driver import Program, check, click_at, extents_of, key, wait_until  # noqa: E402
-from dijagonale_e2e import (FORM_CAPTION, Clipboard, click_cell, current_cell,  # noqa: E402
-                            form_grid)
+from driver import (FORM_CAPTION, Clipboard, Program, check, click_at, click_cell,  # noqa: E402
+                    current_cell, extents_of, form_grid, key, wait_until)
 
 SMALL = 1 << 10
 

@@ -1,14 +1,20 @@
 # SPDX-License-Identifier: MIT
-"""Drives a real program under X the way a person does: keys and clicks through
+"""Drives the real program under X the way a person does: keys and clicks through
 xdotool, windows through wmctrl/xprop/xwininfo, and reads what it shows over
 AT-SPI. Every wait polls with a deadline, so a hang fails the test instead of
-stalling it."""
+stalling it. Below the means of driving: how a case starts the program
+(Start, started) and the steps a user takes that more than one case needs."""
 
+import contextlib
 import os
 import re
+import shlex
+import shutil
 import signal
 import subprocess
+import tempfile
 import time
+from dataclasses import dataclass, field
 
 import pyatspi
 from gi.repository import GLib
@@ -178,6 +184,26 @@ def xprop(window, prop):
     return run("xprop", "-id", str(window), prop).strip()
 
 
+def xprop_text(window, prop):
+    """The value of a text property, or None when the window has none."""
+    out = xprop(window, prop)
+    if "=" not in out:
+        return None
+    return out.split("=", 1)[1].strip().strip('"')
+
+
+def frame_geometry(window):
+    """The outer frame of a window, the window manager's decoration included."""
+    info = run("xwininfo", "-id", str(window))
+    fields = {k.strip(): v.strip() for k, v in
+              (line.split(":", 1) for line in info.splitlines() if ":" in line)}
+    x, y = int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"])
+    w, h = int(fields["Width"]), int(fields["Height"])
+    extents = xprop(window, "_NET_FRAME_EXTENTS")
+    left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
+    return x - left, y - top, w + left + right, h + top + bottom
+
+
 class Program:
     """One run of the program under test; stop() ends it whatever happened."""
 
@@ -189,9 +215,12 @@ class Program:
         if env is None:
             env = dict(os.environ, QT_QPA_PLATFORM="xcb")
         env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.args, self.env = list(args), env  # as started, for cases that depend on them
         self.process = subprocess.Popen([binary, *args], env=env, start_new_session=True,
                                         stderr=stderr)
         self.pid = self.process.pid
+        self.stderr = stderr
+        self.events = None  # an EventLog, when the events are recorded from the start
         self.window = None
         self.app = None
         self._controls = {}
@@ -307,3 +336,247 @@ class Program:
         """Clicks a control: its centre, or (dx, dy) from its top-left corner."""
         x, y, w, h = extents_of(self.control(name))
         click_at(x + (w // 2 if dx is None else dx), y + (h // 2 if dy is None else dy))
+
+
+# --- how a case starts the program ---------------------------------------------
+
+APP_TITLE = "Dijagonale"  # derived from the executable's name
+FORM_CAPTION = "Form1"
+
+DISPLAYS = ("x", "x+wayland", "none")
+
+
+@dataclass
+class Start:
+    """How a case starts the program: the words after its file in cases.txt,
+    each NAME=VALUE (see there)."""
+
+    args: list = field(default_factory=list)
+    env: dict = field(default_factory=dict)
+    file: str | None = None
+    display: str = "x"
+    stderr: str = "inherit"
+    events: str | None = None
+
+    @classmethod
+    def parse(cls, words):
+        start = cls()
+        for word in words:
+            name, _, value = word.partition("=")
+            if name == "args":
+                start.args.extend(shlex.split(value))
+            elif name == "env" and "=" in value:
+                variable, _, setting = value.partition("=")
+                start.env[variable] = setting
+            elif name == "file" and value and "/" not in value:
+                start.file = value
+            elif name == "display" and value in DISPLAYS:
+                start.display = value
+            elif name == "stderr" and value == "capture":
+                start.stderr = value
+            elif name == "events" and value == "before-start":
+                start.events = value
+            else:
+                raise ValueError(f"cannot start the program with {word!r}")
+        return start
+
+
+def start_weston(runtime_dir):
+    """A headless Wayland compositor beside the X server; returns it and its socket."""
+    socket = "e2e-wayland"
+    log = open(os.path.join(runtime_dir, "weston.log"), "w")
+    weston = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={socket}",
+                               "--no-config", "--idle-time=0"], stdout=log, stderr=log,
+                              env=dict(os.environ, XDG_RUNTIME_DIR=runtime_dir),
+                              start_new_session=True)
+    wait_until(lambda: os.path.exists(os.path.join(runtime_dir, socket)), "weston's socket", 20)
+    return weston, socket
+
+
+def stop_process_group(process):
+    os.killpg(process.pid, signal.SIGKILL)
+    process.wait()
+
+
+@contextlib.contextmanager
+def started(binary, start=None):
+    """The program started as start says, its main window up and active; on
+    leaving, the program and whatever its start brought up are gone. The
+    program's standard error goes to the file p.stderr with stderr=capture,
+    and p.events (an EventLog) holds the events since before the start with
+    events=before-start."""
+    start = start or Start()
+    if start.display == "none":
+        raise ValueError("display=none: the case starts the program itself")
+    with contextlib.ExitStack() as teardown:
+        # The private X server, whatever platform the caller's session uses.
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+        runtime_dir = os.environ.get("XDG_RUNTIME_DIR") or tempfile.gettempdir()
+        if start.file is not None:
+            folder = tempfile.mkdtemp(prefix="e2e-file.")
+            teardown.callback(shutil.rmtree, folder, ignore_errors=True)
+            copy = os.path.join(folder, start.file)
+            shutil.copy(binary, copy)  # a copy: /proc/self/exe would resolve a link
+            binary = copy
+        if start.display == "x+wayland":
+            weston, socket = start_weston(runtime_dir)
+            teardown.callback(stop_process_group, weston)
+            del env["QT_QPA_PLATFORM"]
+            env.update(WAYLAND_DISPLAY=socket, XDG_SESSION_TYPE="wayland")
+        env.update(start.env)
+        errors = None
+        if start.stderr == "capture":
+            errors = teardown.enter_context(open(os.path.join(runtime_dir, "program.err"), "w+"))
+        events = EventLog() if start.events else None  # before the start: the first focus counts
+        p = Program(binary, FORM_CAPTION, args=start.args, env=env, stderr=errors)
+        teardown.callback(p.stop)
+        p.events = events
+        p.wait_for_window()
+        yield p
+
+
+# --- steps a user takes -------------------------------------------------------
+
+FORM_GEOMETRY = (192, 114, 696, 480)  # outer frame: left, top, width, height
+
+# The grid's cells: a 2-pixel sunken border, then 64 + 1 by 24 + 1 pixels each.
+GRID_BORDER, COL_PITCH, ROW_PITCH = 2, 65, 25
+
+MATRIX = [["1", "2", "3"],
+          ["4", "5", "6"],
+          ["7", "8", "10"]]
+MAIN_SUM, SECONDARY_SUM = "16", "15"
+
+
+def conversion_error(text):
+    return f"'{text}' is not a valid integer value."
+
+
+def click_cell(p, col, row):
+    x, y, _, _ = extents_of(p.control("StringGrid1"))
+    click_at(x + GRID_BORDER + col * COL_PITCH + 32, y + GRID_BORDER + row * ROW_PITCH + 12)
+
+
+def replace_edit_text(p, text):
+    p.click("Edit1")
+    key("ctrl+a")
+    type_text(text)
+    wait_until(lambda: text_of(p.control("Edit1")) == text, f"Edit1 to hold {text!r}")
+
+
+def form_grid(p, order):
+    replace_edit_text(p, order)
+    p.click("Button1")
+
+
+def enter_matrix(p, rows):
+    """Types the matrix from cell (0, 0) on, moving with the arrow keys."""
+    click_cell(p, 0, 0)
+    for r, row in enumerate(rows):
+        for c, text in enumerate(row):
+            type_text(text)      # opens the editor with this first keystroke
+            key("Return")        # and closes it again, so the arrows move the cell
+            if c + 1 < len(row):
+                key("Right")
+        if r + 1 < len(rows):
+            key("Down", "Home")
+
+
+def tick(p, name):
+    box = p.control(name)
+    p.click(name)
+    wait_until(lambda: safe(lambda: box.getState().contains(pyatspi.STATE_CHECKED)),
+               f"{name} to be ticked")
+
+
+def label(p, name):
+    return safe(lambda: p.control(name).name, "")
+
+
+def cell_place(cell):
+    """(column, row) of a cell object, read as screen readers do: its index
+    in the table, turned into row and column by the table."""
+    def read():
+        table = cell.parent.queryTable()
+        index = cell.getIndexInParent()
+        return table.getColumnAtIndex(index), table.getRowAtIndex(index)
+    return safe(read)
+
+
+def cell_text(cell):
+    """A cell's whole text: its open editor's, else its name."""
+    editor = safe(lambda: cell.getChildAtIndex(0)) if safe(lambda: cell.childCount, 0) else None
+    return text_of(editor) if editor is not None else name_of(cell)
+
+
+def current_cell(p):
+    """The grid's current (selected) cell as AT-SPI shows it: ("column c, row r", text)."""
+    grid = p.control("StringGrid1")
+    for i in range(safe(lambda: grid.childCount, 0)):
+        child = safe(lambda: grid.getChildAtIndex(i))
+        if child is not None and safe(lambda: child.getState().contains(pyatspi.STATE_SELECTED)):
+            place = cell_place(child)
+            if place is not None:
+                return f"column {place[0]}, row {place[1]}", cell_text(child)
+    return None
+
+
+def expect_error_box(p, text, timeout=5.0):
+    """The box is up with the title as caption and the message; closes it with Enter."""
+    box = p.wait_alert(timeout)
+    check(box.name == APP_TITLE, f"error box caption {box.name!r}, expected {APP_TITLE!r}")
+    shown = wait_until(lambda: Program.alert_text(box), "the error box's text")
+    check(shown == text, f"error box text {shorten(shown)!r}, expected {shorten(text)!r}")
+    key("Return")
+    p.wait_no_alert()
+    check(p.running(), "the program ended after the error box")
+    p.wait_main_window_active()
+
+
+def shorten(text, limit=80):
+    if text is None or len(text) <= limit:
+        return text
+    return f"{text[:limit // 2]}...({len(text)} characters)...{text[-limit // 2:]}"
+
+
+def typical_use(p):
+    """Order 3, the nine numbers of MATRIX, both boxes ticked, the sums shown."""
+    form_grid(p, "3")
+    enter_matrix(p, MATRIX)
+    tick(p, "CheckBox1")
+    tick(p, "CheckBox2")
+    p.click("Button2")
+    wait_until(lambda: label(p, "Label2") == MAIN_SUM and label(p, "Label3") == SECONDARY_SUM,
+               f"Label2 {MAIN_SUM} and Label3 {SECONDARY_SUM}")
+    check(p.alert() is None, "an error box appeared during the typical use")
+
+
+class Clipboard:
+    """Owns the X clipboard through xclip until closed."""
+
+    def __init__(self, text):
+        if shutil.which("xclip") is None:
+            raise E2EFailure("xclip is needed to paste large texts (Debian package xclip)")
+        self.process = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet", "-i"],
+                                        stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.process.stdin.write(text.encode())
+        self.process.stdin.close()
+        wait_until(lambda: subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t",
+                                           "TARGETS"], capture_output=True).returncode == 0,
+                   "xclip to own the clipboard")
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+
+
+def paste(text):
+    """Ctrl+V of text; the caller closes the returned Clipboard once it is read."""
+    clipboard = Clipboard(text)
+    try:
+        key("ctrl+v")
+        return clipboard
+    except Exception:
+        clipboard.close()
+        raise

@@ -17,7 +17,8 @@ import time
 
 import pyatspi
 
-from driver import E2EFailure, Program, children, key, name_of, type_text, wait_until
+from driver import (FORM_CAPTION, MATRIX, E2EFailure, Program, children, key, name_of, type_text,
+                    wait_until)
 
 # What must be heard after a step: a part of one utterance each. The start is
 # left out: whether Orca speaks the first focus depends on when it noticed the
@@ -34,8 +35,6 @@ EXPECTED = {
 }
 
 LATE_SECONDS = 4
-
-MATRIX = [["1", "2", "3"], ["4", "5", "6"], ["7", "8", "10"]]
 
 
 class Orca:
@@ -133,7 +132,7 @@ def main():
     steps = []
     program = None
     try:
-        program = Program(binary, "Form1")
+        program = Program(binary, FORM_CAPTION)
         program.wait_for_window(timeout=30)
         walk(program, steps)
     finally:

@@ -1,0 +1,168 @@
+# SPDX-License-Identifier: MIT
+"""What a screen reader learns: a keyboard-only walk over the events it
+receives, and reading the largest table."""
+
+import time
+
+import pyatspi
+
+from driver import (MAIN_SUM, MATRIX, SECONDARY_SUM, Program, cell_place, check, click_cell,
+                    conversion_error, description_of, key, label, name_of, safe, text_of,
+                    type_text, wait_until, window_controls)
+
+
+def relation_targets(acc, relation):
+    def read():
+        return [r.getTarget(i) for r in acc.getRelationSet() if r.getRelationType() == relation
+                for i in range(r.getNTargets())]
+    return safe(read, [])
+
+
+def is_cell_at(event, col, row):
+    return event.role == pyatspi.ROLE_TABLE_CELL and cell_place(event.source) == (col, row)
+
+
+def focus_on(log, mark, what, predicate):
+    """The focus event a step must bring; no later focus may take it elsewhere."""
+    event = log.wait_for(mark, what, lambda e: e.type.startswith("focus") and predicate(e))
+    time.sleep(0.3)
+    last = log.since(mark, "focus")[-1]
+    check(predicate(last), f"after {what} the focus went on to {last}")
+    return event
+
+
+def case_screen_reader_walk(p):
+    """A keyboard-only walk as a screen reader hears it, over the events it
+    receives. Started with the events recorded from before the start: the
+    first focus counts too."""
+    check(p.events is not None, "not started with the events recorded from the start")
+    walk(p, p.events)
+
+
+def walk(p, log):
+    frame = p.find_frame()
+    check(safe(frame.getRole) == pyatspi.ROLE_FRAME, f"the window's role {safe(frame.getRoleName)}")
+    grid = p.control("StringGrid1")
+    check(name_of(grid) == "Matrica", f"the grid is named {name_of(grid)!r}")
+    start = focus_on(log, 0, "the first cell focused at start", lambda e: is_cell_at(e, 0, 0))
+    check(safe(lambda: start.source.parent.getRole()) == pyatspi.ROLE_TABLE, "cell outside a table")
+    for acc in window_controls(frame):
+        said = name_of(acc) + " " + description_of(acc)
+        check(not any(n in said for n in Program.CONTROLS), f"a component name is spoken: {said!r}")
+
+    mark = log.mark()
+    key("Tab")
+    edit = focus_on(log, mark, "the order box focused", lambda e: e.role == pyatspi.ROLE_TEXT)
+    check(edit.name == "N", f"the order box is named {edit.name!r}")
+    labels = relation_targets(edit.source, pyatspi.RELATION_LABELLED_BY)
+    check([name_of(a) for a in labels] == ["N"], f"the order box is labelled by {labels}")
+    check(relation_targets(labels[0], pyatspi.RELATION_LABEL_FOR) == [edit.source],
+          "the label N is not the label for the order box")
+    type_text("3")
+    wait_until(lambda: text_of(edit.source) == "3", "the order box to hold 3")
+
+    mark = log.mark()
+    key("Tab")
+    focus_on(log, mark, "Formiraj focused", lambda e: e.name == "Formiraj")
+    key("space")
+    table = grid.queryTable()
+    wait_until(lambda: (table.nRows, table.nColumns) == (3, 3), "a table of 3 rows and 3 columns")
+
+    mark = log.mark()
+    key("shift+Tab", "shift+Tab")
+    focus_on(log, mark, "the current cell focused from Shift+Tab", lambda e: is_cell_at(e, 0, 0))
+
+    for r, row in enumerate(MATRIX):
+        for c, text in enumerate(row):
+            mark = log.mark()
+            type_text(text)
+            editor = focus_on(log, mark, f"the editor of ({c}, {r})",
+                              lambda e: e.role == pyatspi.ROLE_TEXT and e.name != "N")
+            check(editor.name == f"row {r + 1}, column {c + 1}", f"editor named {editor.name!r}")
+            check(is_cell_at(_as_event(editor.source.parent), c, r),
+                  f"the editor of ({c}, {r}) is not under its cell")
+            mark = log.mark()
+            key("Return")
+            back = focus_on(log, mark, f"the cell ({c}, {r}) after Enter",
+                            lambda e: is_cell_at(e, c, r))
+            check(back.name == text, f"cell ({c}, {r}) says {back.name!r}, expected {text!r}")
+            check(back.description == f"row {r + 1}, column {c + 1}",
+                  f"cell ({c}, {r}) described {back.description!r}")
+            step = ["Right"] if c + 1 < len(row) else (["Down", "Home"] if r + 1 < len(MATRIX) else [])
+            if step:
+                mark = log.mark()
+                key(*step)
+                to = (c + 1, r) if c + 1 < len(row) else (0, r + 1)
+                moved = focus_on(log, mark, f"the move to {to}", lambda e: is_cell_at(e, *to))
+                check(moved.source != back.source, "a move focused the same object")
+    check(safe(lambda: grid.childCount, 99) <= 4 * 6 + 1, "the table lists more than its view")
+
+    key("Tab", "Tab", "Tab")  # the order box, Formiraj, Racunaj
+    for caption in ("Suma glavne dijagonale", "Suma sporedne dijagonale"):
+        mark = log.mark()
+        key("Tab")
+        focus_on(log, mark, f"{caption} focused", lambda e: e.name == caption)
+        mark = log.mark()
+        key("space")
+        log.wait_for(mark, f"{caption} ticked",
+                     lambda e: e.type == "object:state-changed:checked" and e.detail1 == 1)
+    mark = log.mark()
+    key("shift+Tab", "shift+Tab")
+    focus_on(log, mark, "Racunaj focused", lambda e: e.name == "Racunaj")
+    mark = log.mark()
+    key("space")
+    note = log.wait_for(mark, "the sums announced",
+                        lambda e: e.role == pyatspi.ROLE_NOTIFICATION and e.detail1 == 1)
+    expected = f"Suma glavne dijagonale {MAIN_SUM}, Suma sporedne dijagonale {SECONDARY_SUM}"
+    check(note.name == expected, f"announced {note.name!r}, expected {expected!r}")
+    check(not log.since(mark, "focus"), "the announcement moved the focus")
+    check((label(p, "Label2"), label(p, "Label3")) == (MAIN_SUM, SECONDARY_SUM), "labels")
+    for name, total in (("CheckBox1", MAIN_SUM), ("CheckBox2", SECONDARY_SUM)):
+        mark = log.mark()
+        key("Tab")
+        box = focus_on(log, mark, f"{name} focused", lambda e: e.role == pyatspi.ROLE_CHECK_BOX)
+        check(box.description == total, f"{box.name} speaks {box.description!r}, not {total!r}")
+
+    # A bad diagonal cell: the error box is spoken, and the focus comes back.
+    click_cell(p, 1, 1)  # the current cell is (2, 2): this moves to (1, 1)
+    type_text("x")
+    key("Return")
+    mark = log.mark()
+    p.click("Button2")
+    log.wait_for(mark, "the error box", lambda e: e.role == pyatspi.ROLE_ALERT)
+    box = p.wait_alert()
+    check(Program.alert_text(box) == conversion_error("x"), "the error box's text")
+    mark = log.mark()
+    key("Return")
+    p.wait_no_alert()
+    focus_on(log, mark, "Racunaj focused again after the box", lambda e: e.name == "Racunaj")
+
+
+def _as_event(acc):
+    """An object dressed as an event, for the predicates that take events."""
+    class Seen:
+        pass
+    seen = Seen()
+    seen.source, seen.role = acc, safe(acc.getRole)
+    return seen
+
+
+def case_table_reading_stays_bounded(p):
+    """A screen reader reads every cell of a row on each move: at the largest
+    order that must neither grow the program nor fail."""
+    p.click("Edit1")
+    type_text("2147483647")
+    p.click("Button1")
+    table = p.control("StringGrid1").queryTable()
+    wait_until(lambda: table.nColumns == 2147483647, "the largest order")
+    for _ in range(300):
+        table.getAccessibleAt(0, 0)  # warm up the bus caches
+    before = p.rss_kib()
+    for col in range(0, 2147483647, 2147483647 // 1000):
+        cell = table.getAccessibleAt(0, col)
+        check(cell is not None, f"no cell at column {col}")
+    after = p.rss_kib()
+    print(f"VmRSS {before} KiB before, {after} KiB after 1000 far cells")
+    check(after - before < 1024, f"resident memory grew by {after - before} KiB")
+    last = table.getAccessibleAt(2147483646, 2147483646)
+    check(description_of(last) == "row 2147483647, column 2147483647", "the far corner's place")
