@@ -3,9 +3,13 @@
 display is there too."""
 
 import os
+import signal
 import subprocess
+import tempfile
+import time
 
-from driver import FORM_GEOMETRY, check, frame_geometry
+from driver import (APP_TITLE, FORM_CAPTION, FORM_GEOMETRY, E2EFailure, check, frame_geometry,
+                    run)
 
 
 def case_no_window_system(binary):
@@ -36,3 +40,99 @@ def case_x_first_on_wayland(p):
     p.stderr.seek(0)
     said = [line for line in p.stderr.read().splitlines() if "ayland" in line]
     check(not said, f"the program spoke of Wayland: {said}")
+
+
+def session_env(**changes):
+    """The test session's environment for a program started on its X server,
+    with changes; a value of None removes the variable."""
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    for name, value in changes.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    return env
+
+
+def window_of(pid, name, timeout):
+    """A visible window of pid whose title is exactly name."""
+    deadline = time.monotonic() + timeout
+    while True:
+        done = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                              capture_output=True, text=True)
+        for window in done.stdout.split():
+            title = subprocess.run(["xprop", "-id", window, "WM_NAME"], capture_output=True,
+                                   text=True).stdout.strip()
+            if title == f'WM_NAME(STRING) = "{name}"' or title == f'WM_NAME(UTF8_STRING) = "{name}"':
+                return int(window)
+        if time.monotonic() >= deadline:
+            raise E2EFailure(f"no window {name!r} within {timeout:.0f} s")
+        time.sleep(0.05)
+
+
+def gone(pid, window):
+    done = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                          capture_output=True, text=True)
+    return str(window) not in done.stdout.split()
+
+
+def use_without_reader(binary, env, what, preexec_fn=None, window_within=10.0, **popen):
+    """Starts the program, and uses it with nothing but the X server: its window
+    comes up within window_within seconds, a key moves the grid's cell, which
+    forms from the empty N and fails, the box is closed with Enter, and closing
+    the window ends the run with 0. Returns the process."""
+    process = subprocess.Popen([binary], env=env, preexec_fn=preexec_fn, start_new_session=True,
+                               **popen)
+    try:
+        try:
+            window = window_of(process.pid, FORM_CAPTION, window_within)
+        except E2EFailure:
+            raise E2EFailure(f"{what}: no window within {window_within:.0f} s")
+        activate(window, what)
+        run("xdotool", "key", "Down")
+        box = window_of(process.pid, APP_TITLE, 10)
+        activate(box, what)
+        run("xdotool", "key", "Return")
+        deadline = time.monotonic() + 10
+        while not gone(process.pid, box):
+            check(time.monotonic() < deadline, f"{what}: the error box did not close")
+            time.sleep(0.05)
+        run("wmctrl", "-i", "-c", hex(window))
+        try:
+            status = process.wait(10)
+        except subprocess.TimeoutExpired:
+            raise E2EFailure(f"{what}: the program did not end after its window closed")
+        check(status == 0, f"{what}: exit status {status}, expected 0")
+        return process
+    finally:
+        if process.poll() is None:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+
+
+def activate(window, what):
+    """Makes window the active one and waits until it is."""
+    deadline = time.monotonic() + 10
+    while True:
+        active = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True)
+        if active.stdout.strip() == str(window):
+            return
+        check(time.monotonic() < deadline, f"{what}: window {window} did not become active")
+        subprocess.run(["xdotool", "windowactivate", str(window)], capture_output=True)
+        time.sleep(0.1)
+
+
+def closing(*descriptors):
+    return lambda: [os.close(d) for d in descriptors]
+
+
+def case_closed_standard_descriptors(binary):
+    """Started with standard input, output or error closed, the program comes
+    up and works: what it writes cannot end up in the X connection. Under an
+    unknown locale Qt warns at the first key; without XDG_RUNTIME_DIR it warns
+    at the start."""
+    scenes = [("standard error closed, no XDG_RUNTIME_DIR", (2,), {"XDG_RUNTIME_DIR": None}),
+              ("standard error closed, unknown locale", (2,), {"LC_ALL": "xx_YY.UTF-8"}),
+              ("all three closed", (0, 1, 2), {"XDG_RUNTIME_DIR": None, "LC_ALL": "xx_YY.UTF-8"})]
+    for what, descriptors, changes in scenes:
+        use_without_reader(binary, session_env(**changes), what, preexec_fn=closing(*descriptors))
