@@ -76,11 +76,12 @@ def gone(pid, window):
     return str(window) not in done.stdout.split()
 
 
-def use_without_reader(binary, env, what, preexec_fn=None, window_within=10.0, **popen):
+def use_without_reader(binary, env, what, preexec_fn=None, window_within=10.0, before_use=None,
+                       **popen):
     """Starts the program, and uses it with nothing but the X server: its window
-    comes up within window_within seconds, a key moves the grid's cell, which
-    forms from the empty N and fails, the box is closed with Enter, and closing
-    the window ends the run with 0. Returns the process."""
+    comes up within window_within seconds, before_use(pid) runs, a key moves the
+    grid's cell, which forms from the empty N and fails, the box is closed with
+    Enter, and closing the window ends the run with 0. Returns the process."""
     process = subprocess.Popen([binary], env=env, preexec_fn=preexec_fn, start_new_session=True,
                                **popen)
     try:
@@ -88,6 +89,8 @@ def use_without_reader(binary, env, what, preexec_fn=None, window_within=10.0, *
             window = window_of(process.pid, FORM_CAPTION, window_within)
         except E2EFailure:
             raise E2EFailure(f"{what}: no window within {window_within:.0f} s")
+        if before_use is not None:
+            before_use(process.pid)
         activate(window, what)
         run("xdotool", "key", "Down")
         box = window_of(process.pid, APP_TITLE, 10)

@@ -10,6 +10,7 @@
 #include <QByteArray>
 
 #include "toolkit/shell/GuardedApplication.h"
+#include "toolkit/shell/SessionManagerLink.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ std::unique_ptr<QApplication> Start(const char* programPath, const QByteArray& q
     StartMessages::program = baseName(programPath);
     StartMessages::held.clear();
     StartMessages::previous = qInstallMessageHandler(StartMessages::handle);
+    SessionManagerLink::SurviveLoss(); // Qt links to the session manager as it starts
     std::unique_ptr<QApplication> qt = std::make_unique<GuardedApplication>(argc, argv);
     qInstallMessageHandler(StartMessages::previous);
     return qt;
