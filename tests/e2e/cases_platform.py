@@ -4,6 +4,7 @@ display is there too."""
 
 import os
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -139,3 +140,53 @@ def case_closed_standard_descriptors(binary):
               ("all three closed", (0, 1, 2), {"XDG_RUNTIME_DIR": None, "LC_ALL": "xx_YY.UTF-8"})]
     for what, descriptors, changes in scenes:
         use_without_reader(binary, session_env(**changes), what, preexec_fn=closing(*descriptors))
+
+
+def case_no_session_bus(binary):
+    """Without an advertised session bus the program starts none and writes
+    nothing: no dbus-launch, no ~/.dbus, and it works all the same."""
+    for what, address in (("address unset", None), ("address empty", "")):
+        with tempfile.TemporaryDirectory(prefix="e2e-home.") as home:
+            env = session_env(DBUS_SESSION_BUS_ADDRESS=address, HOME=home,
+                              QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+            process = use_without_reader(binary, env, what)
+            written = [os.path.join(top, name) for top, dirs, files in os.walk(home)
+                       for name in dirs + files]
+            check(not written, f"{what}: the run wrote {written}")
+            started = [pid for pid in started_by_display("dbus-launch", "dbus-daemon")
+                       if pid > process.pid]
+            check(not started, f"{what}: a bus was started (processes {started})")
+
+
+def started_by_display(*names):
+    """Our processes of those names that run for this X display."""
+    display = os.environ["DISPLAY"].encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/comm") as comm:
+                if comm.read().strip() not in names:
+                    continue
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                if b"DISPLAY=" + display in environ.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:  # gone, or not ours
+            continue
+    return found
+
+
+def case_silent_session_bus(binary):
+    """A session bus that takes the connection and never answers does not hold
+    up the start: the window comes up as it does without a bus, and the
+    program works; assistive tools are simply absent."""
+    with tempfile.TemporaryDirectory(prefix="e2e-bus.") as folder:
+        path = os.path.join(folder, "bus")
+        silent = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        with silent:
+            silent.bind(path)
+            silent.listen(8)  # connections queue and are never read
+            env = session_env(DBUS_SESSION_BUS_ADDRESS=f"unix:path={path}",
+                              QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+            use_without_reader(binary, env, "silent bus", window_within=5.0)

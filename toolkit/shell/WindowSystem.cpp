@@ -10,6 +10,7 @@
 #include <QByteArray>
 
 #include "toolkit/shell/GuardedApplication.h"
+#include "toolkit/shell/SessionBus.h"
 #include "toolkit/shell/SessionManagerLink.h"
 
 namespace {
@@ -101,6 +102,8 @@ std::unique_ptr<QApplication> Start(const char* programPath, const QByteArray& q
     // The layout is in pixels: no scaling, whatever the desktop asks for.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     choosePlatform();
+    // Qt connects to the session bus while it starts, for assistive tools.
+    SessionBus::Check();
 
     // Qt sees the program's name only, never its arguments: -style, -reverse,
     // -qwindowgeometry and the like change nothing.
