@@ -10,24 +10,68 @@ import tempfile
 import time
 
 from driver import (APP_TITLE, FORM_CAPTION, FORM_GEOMETRY, E2EFailure, check, frame_geometry,
-                    run)
+                    run, start_weston, stop_process_group)
 
 
 def case_no_window_system(binary):
-    """Where no window system answers: one line naming the cause, exit code 1.
-    Each scene starts the program itself, in an environment of its own."""
-    base = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY",
-                                                              "QT_QPA_PLATFORM")}
-    scenes = [("no DISPLAY", {}, "DISPLAY is not set"),
-              ("no server", {"DISPLAY": ":199"}, '":199"'),
-              ("unknown platform", {"DISPLAY": os.environ["DISPLAY"], "QT_QPA_PLATFORM": "nonsense"},
-               '"nonsense"')]
-    for what, extra, cause in scenes:
-        done = subprocess.run([binary], env=dict(base, **extra), capture_output=True, text=True,
-                              timeout=20)
-        lines = done.stderr.splitlines()
-        check(done.returncode == 1, f"{what}: exit status {done.returncode}, expected 1")
-        check(len(lines) == 1 and cause in lines[0], f"{what}: standard error {done.stderr!r}")
+    """Where no window system answers: one line naming what is missing, exit
+    code 1, within a few seconds (each run's deadline). Each scene starts the
+    program itself, in an environment of its own."""
+    base = {k: v for k, v in os.environ.items()
+            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR")}
+    with tempfile.TemporaryDirectory(prefix="e2e-run.") as runtime:
+        silent = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        with silent:
+            silent.bind(os.path.join(runtime, "silent-0"))
+            silent.listen(8)  # connections queue and are never read
+            here = {"XDG_RUNTIME_DIR": runtime}
+            scenes = [
+                ("no DISPLAY", here, "DISPLAY is not set"),
+                ("no server", dict(here, DISPLAY=":199"), '":199"'),
+                ("unknown platform", dict(here, DISPLAY=os.environ["DISPLAY"],
+                                          QT_QPA_PLATFORM="nonsense"), '"nonsense"'),
+                ("no compositor", dict(here, WAYLAND_DISPLAY="wayland-99"),
+                 'Wayland display "wayland-99"'),
+                ("no compositor, no XDG_RUNTIME_DIR", {"WAYLAND_DISPLAY": "wayland-99"},
+                 "XDG_RUNTIME_DIR is not set"),
+                ("Wayland asked for, dead X display", dict(here, QT_QPA_PLATFORM="wayland",
+                                                           DISPLAY=":199"),
+                 'Wayland display "wayland-0"'),
+                ("Wayland socket that never answers", dict(here, WAYLAND_DISPLAY="silent-0"),
+                 'Wayland display "silent-0" does not answer'),
+            ]
+            for what, extra, cause in scenes:
+                try:
+                    done = subprocess.run([binary], env=dict(base, **extra), capture_output=True,
+                                          text=True, timeout=5)
+                except subprocess.TimeoutExpired:
+                    raise E2EFailure(f"{what}: still running after 5 s")
+                lines = done.stderr.splitlines()
+                check(done.returncode == 1, f"{what}: exit status {done.returncode}, expected 1")
+                check(len(lines) == 1 and cause in lines[0], f"{what}: standard error {done.stderr!r}")
+
+
+def case_native_wayland(binary):
+    """Where only a Wayland compositor is there, the program runs on it: asking
+    the compositor first costs nothing but a round trip."""
+    with tempfile.TemporaryDirectory(prefix="e2e-run.") as runtime:
+        weston, display = start_weston(runtime)
+        try:
+            env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QT_QPA_PLATFORM")}
+            env.update(WAYLAND_DISPLAY=display, XDG_RUNTIME_DIR=runtime)
+            process = subprocess.Popen([binary], env=env, stderr=subprocess.PIPE, text=True,
+                                       start_new_session=True)
+            try:
+                process.wait(3)
+                raise E2EFailure(f"ended with {process.returncode}: {process.stderr.read()!r}")
+            except subprocess.TimeoutExpired:
+                pass  # still running on the compositor, as it should
+            finally:
+                if process.poll() is None:
+                    os.killpg(process.pid, signal.SIGKILL)
+                    process.wait()
+        finally:
+            stop_process_group(weston)
 
 
 def case_x_first_on_wayland(p):
