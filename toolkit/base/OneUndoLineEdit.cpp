@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QScopedValueRollback>
 
+#include "toolkit/base/ClipboardText.h"
 #include "toolkit/base/LineEditAccessible.h"
 
 namespace {
@@ -109,10 +110,19 @@ void OneUndoLineEdit::ReplaceSelection(const QString& inserted) {
 }
 
 void OneUndoLineEdit::PasteFrom(QClipboard::Mode mode) {
-    const QString clip = QGuiApplication::clipboard()->text(mode);
-    if (!clip.isEmpty() || hasSelectedText()) {
-        ReplaceSelection(clip);
-    }
+    // Another program's text may come later: the box answers meanwhile, and
+    // the text goes where the selection is when it arrives.
+    ClipboardText::Read(mode, this, [this](std::optional<QString> clip) {
+        if (!clip) {
+            throw ClipboardText::NoAnswer();
+        }
+        if (isReadOnly() || !isVisible()) {
+            return; // closed or locked while the text was on its way
+        }
+        if (!clip->isEmpty() || hasSelectedText()) {
+            ReplaceSelection(*clip);
+        }
+    });
 }
 
 QString OneUndoLineEdit::UndoText() const {
@@ -484,7 +494,7 @@ QMenu* OneUndoLineEdit::editMenu() {
     });
     add("edit-copy", tr("&Copy"), QKeySequence::Copy, selected, [this] { copySelection(); });
     add("edit-paste", tr("&Paste"), QKeySequence::Paste,
-        writable && !QGuiApplication::clipboard()->text().isEmpty(),
+        writable && ClipboardText::MayHoldText(QClipboard::Clipboard),
         [this] { PasteFrom(QClipboard::Clipboard); });
     add("edit-delete", tr("Delete"), QKeySequence::UnknownKey, writable && selected,
         [this] { ReplaceSelection({}); });
