@@ -70,8 +70,7 @@ Outcome ReadOnWorker(QClipboard::Mode mode) {
         XSelectionReader::Result read = XSelectionReader::Read({}, AtomName(mode), kSilence);
         switch (read.outcome) {
         case XSelectionReader::Outcome::Text:
-            outcome.text =
-                read.utf8 ? QString::fromUtf8(read.bytes) : QString::fromLatin1(read.bytes);
+            outcome.text = std::move(read.text);
             break;
         case XSelectionReader::Outcome::NoText:
         case XSelectionReader::Outcome::NoDisplay:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/base/XSelectionReader.h"
 
+#include <QStringDecoder>
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -72,19 +74,32 @@ Reply<xcb_get_property_reply_t> TakeProperty(xcb_connection_t* c, xcb_window_t w
         nullptr));
 }
 
-void Append(QByteArray& bytes, const xcb_get_property_reply_t* reply) {
+// Qt keeps the bytes of a character cut between two pieces, but says nothing
+// of those left over at the end.
+struct Decoder : QStringDecoder {
+    using QStringDecoder::QStringDecoder;
+    bool Pending() const { return state.remainingChars != 0; }
+};
+
+// Each piece is decoded as it comes, so that the owner's bytes and the text
+// are never held whole at once; the decoder keeps a character cut between
+// two pieces.
+void Append(QString& text, Decoder& decoder, const xcb_get_property_reply_t* reply) {
     const int length = xcb_get_property_value_length(reply);
-    bytes.append(static_cast<const char*>(xcb_get_property_value(reply)), length);
+    text.append(
+        decoder(QByteArrayView(static_cast<const char*>(xcb_get_property_value(reply)), length)));
 }
 
 // An incremental transfer: each chunk the owner writes is taken (which asks
 // for the next) until an empty one ends it.
 XSelectionReader::Outcome ReadIncrementally(xcb_connection_t* c, xcb_window_t window,
                                             xcb_atom_t property, uint32_t sizeHint,
-                                            std::chrono::milliseconds silence, QByteArray& bytes,
-                                            int& chunks) {
+                                            std::chrono::milliseconds silence, QString& text,
+                                            Decoder& decoder, int& chunks) {
     try {
-        bytes.reserve(static_cast<qsizetype>(sizeHint)); // only the owner's word: a hint
+        // Only the owner's word, in bytes: a hint. Latin-1 and ASCII take a
+        // character a byte, so this is exact for the texts that are big.
+        text.reserve(static_cast<qsizetype>(sizeHint));
     } catch (const std::bad_alloc&) {
     }
     for (;;) {
@@ -103,10 +118,13 @@ XSelectionReader::Outcome ReadIncrementally(xcb_connection_t* c, xcb_window_t wi
             return XSelectionReader::Outcome::NoAnswer;
         }
         if (xcb_get_property_value_length(chunk.get()) == 0) {
-            bytes.squeeze();
+            if (decoder.Pending()) {
+                text.append(QChar::ReplacementCharacter); // a character cut off at the end
+            }
+            text.squeeze();
             return XSelectionReader::Outcome::Text;
         }
-        Append(bytes, chunk.get());
+        Append(text, decoder, chunk.get());
         ++chunks;
     }
 }
@@ -160,21 +178,21 @@ XSelectionReader::Result XSelectionReader::Read(const std::string& displayName,
             result.outcome = Outcome::NoAnswer;
             return result;
         }
-        result.utf8 = target == utf8;
+        Decoder decoder(target == utf8 ? QStringDecoder::Utf8 : QStringDecoder::Latin1);
         if (reply->type == incr) {
             uint32_t hint = 0;
             if (xcb_get_property_value_length(reply.get()) >= 4) {
                 hint = *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
             }
             reply.reset();
-            result.outcome =
-                ReadIncrementally(c, window, property, hint, silence, result.bytes, result.chunks);
+            result.outcome = ReadIncrementally(c, window, property, hint, silence, result.text,
+                                               decoder, result.chunks);
             if (result.outcome != Outcome::Text) {
-                result.bytes = QByteArray();
+                result.text = QString();
             }
             return result;
         }
-        Append(result.bytes, reply.get());
+        Append(result.text, decoder, reply.get());
         result.chunks = 1;
         result.outcome = Outcome::Text;
         return result;

@@ -4,7 +4,7 @@
 // (a worker thread) can wait for a slow or stopped owner without holding up
 // the window's connection, and gives up after a spell of silence.
 
-#include <QByteArray>
+#include <QString>
 
 #include <chrono>
 #include <string>
@@ -14,9 +14,8 @@ public:
     enum class Outcome { Text, NoText, NoAnswer, NoDisplay };
     struct Result {
         Outcome outcome = Outcome::NoText;
-        QByteArray bytes;  // the owner's bytes, as sent
-        bool utf8 = false; // UTF8_STRING, else STRING (Latin-1)
-        int chunks = 0;    // how many pieces it came in (more than one: incrementally)
+        QString text;   // from UTF8_STRING, else from STRING (Latin-1)
+        int chunks = 0; // how many pieces it came in (more than one: incrementally)
     };
 
     // displayName as for xcb_connect (empty: $DISPLAY). selection is the atom's

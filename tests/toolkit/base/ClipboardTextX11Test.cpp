@@ -119,7 +119,7 @@ TEST(ClipboardTextX11, ABigTextArrivesWholeInPieces) {
     const XSelectionReader::Result raw = XSelectionReader::Read({}, "CLIPBOARD", 1500ms);
     EXPECT_EQ(raw.outcome, XSelectionReader::Outcome::Text);
     EXPECT_GT(raw.chunks, 1);
-    EXPECT_TRUE(raw.bytes == text);
+    EXPECT_TRUE(raw.text == QString::fromUtf8(text));
 
     TimedRead read;
     ASSERT_TRUE(read.Start(QClipboard::Clipboard));
