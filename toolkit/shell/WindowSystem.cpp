@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include "toolkit/shell/AccessibilityBus.h"
 #include "toolkit/shell/GuardedApplication.h"
 #include "toolkit/shell/SessionBus.h"
 #include "toolkit/shell/SessionManagerLink.h"
@@ -148,6 +149,7 @@ std::unique_ptr<QApplication> Start(const char* programPath, const QByteArray& q
     SessionManagerLink::SurviveLoss(); // Qt links to the session manager as it starts
     std::unique_ptr<QApplication> qt = std::make_unique<GuardedApplication>(argc, argv);
     qInstallMessageHandler(StartMessages::previous);
+    AccessibilityBus::FollowRestarts();
     return qt;
 }
 
