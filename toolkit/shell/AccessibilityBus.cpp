@@ -83,7 +83,6 @@ private:
     // Qt finds the first launcher itself; a later one is a restart.
     void launcherStarted() {
         const BridgeObjects objects = BridgeObjects::On(QDBusConnection(kConnectionName));
-
         if (!objects.Complete()) {
             objects_ = BridgeObjects{};
             return; // Qt has not joined a bus yet, or is not what we know
@@ -103,7 +102,9 @@ private:
     }
 
     void moveTo(const QString& address) {
-        if (!objects_.Complete() || !link_) {
+        // A bus Qt is still on is the one the launcher serves (Qt may have
+        // found it through the X root window before the launcher's name came).
+        if (!objects_.Complete() || !link_ || QDBusConnection(kConnectionName).isConnected()) {
             return;
         }
         // The old connection's name is free again, so Qt's link makes a new one.
