@@ -39,6 +39,9 @@ def case_no_window_system(binary):
                  'Wayland display "wayland-0"'),
                 ("Wayland socket that never answers", dict(here, WAYLAND_DISPLAY="silent-0"),
                  'Wayland display "silent-0" does not answer'),
+                ("dead X display, no compositor", dict(here, DISPLAY=":199",
+                                                       WAYLAND_DISPLAY="wayland-99"),
+                 'X display ":199" nor to the Wayland display "wayland-99"'),
             ]
             for what, extra, cause in scenes:
                 try:
