@@ -9,7 +9,7 @@ set -euo pipefail
 
 RUN_PACKAGES=(
   build-essential cmake python3
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libice-dev libsm-dev
   fonts-dejavu-core fonts-dejavu-extra
 )
 TEST_PACKAGES=(

@@ -39,6 +39,9 @@ def case_no_window_system(binary):
                  'Wayland display "wayland-0"'),
                 ("Wayland socket that never answers", dict(here, WAYLAND_DISPLAY="silent-0"),
                  'Wayland display "silent-0" does not answer'),
+                ("dead X display, no compositor", dict(here, DISPLAY=":199",
+                                                       WAYLAND_DISPLAY="wayland-99"),
+                 'X display ":199" nor to the Wayland display "wayland-99"'),
             ]
             for what, extra, cause in scenes:
                 try:
@@ -234,3 +237,60 @@ def case_silent_session_bus(binary):
             env = session_env(DBUS_SESSION_BUS_ADDRESS=f"unix:path={path}",
                               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
             use_without_reader(binary, env, "silent bus", window_within=5.0)
+
+
+def accessibility_stack():
+    """The processes of this session's accessibility stack: the bus launcher,
+    its bus and the registry, known by the session bus they were started for."""
+    session = b"DBUS_SESSION_BUS_ADDRESS=" + os.environ["DBUS_SESSION_BUS_ADDRESS"].encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                command = cmdline.read()
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                ours = session in environ.read().split(b"\0")
+        except OSError:
+            continue
+        if ours and (b"at-spi" in command.split(b"\0")[0] or b"at-spi2" in command):
+            found.append(int(entry))
+    return found
+
+
+def case_accessibility_bus_restarted(p):
+    """The desktop restarts its accessibility stack while the program runs: a
+    screen reader started afterwards finds the program, reads its window and
+    hears its focus moves."""
+    stack = accessibility_stack()
+    check(len(stack) >= 2, f"no accessibility stack to restart: {stack}")
+    for pid in stack:
+        os.kill(pid, signal.SIGKILL)
+    deadline = time.monotonic() + 10
+    while accessibility_stack():
+        check(time.monotonic() < deadline, "the accessibility stack did not end")
+        time.sleep(0.05)
+    # The launcher comes back when anyone asks for the bus, as a desktop's
+    # session does when it starts it again.
+    run("dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
+        "org.a11y.Bus.GetAddress")
+    reader = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__),
+                                                                "late_reader.py"),
+                               str(p.pid), FORM_CAPTION, "Formiraj"],
+                              stdout=subprocess.PIPE, text=True)
+    try:
+        said = []
+        for line in reader.stdout:
+            said.append(line.strip())
+            if line.startswith("listening"):
+                time.sleep(0.5)  # the registry tells the program of the new listener
+                run("xdotool", "key", "Tab")
+        reader.wait(10)
+        check(reader.returncode == 0 and said and said[-1].startswith("focus"),
+              f"the late screen reader: {said}")
+        check(said[0] == f"window {FORM_CAPTION!r} button 'Formiraj'", f"read {said[0]!r}")
+    finally:
+        if reader.poll() is None:
+            reader.kill()
+            reader.wait()

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include "toolkit/shell/AccessibilityBus.h"
 #include "toolkit/shell/GuardedApplication.h"
 #include "toolkit/shell/SessionBus.h"
 #include "toolkit/shell/SessionManagerLink.h"
@@ -57,11 +58,21 @@ void cannotStart(const std::string& program, const std::string& cause) {
 }
 
 // Qt reports an unreachable window system with a few warnings and then
-// aborts. While Qt starts, its platform messages are held back; if it gives
-// up, they become one line naming the cause and the program ends with 1.
+// aborts. While Qt starts, its messages are held back; if it gives up, they
+// become one line naming the cause and the program ends with 1. Once it is
+// up, all but the platform's are passed on.
 struct StartMessages {
+    struct Message {
+        QtMsgType type;
+        const char* file; // Qt's static strings, as the context holds them
+        int line;
+        const char* function;
+        const char* category;
+        QString text;
+    };
     static inline QtMessageHandler previous = nullptr;
     static inline std::vector<std::string> held;
+    static inline std::vector<Message> later;
     static inline std::string program;
 
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -69,11 +80,25 @@ struct StartMessages {
         if (type == QtFatalMsg) {
             cannotStart(program, cause());
         }
-        if (category.rfind("qt.qpa", 0) == 0) {
-            held.push_back(text.toStdString());
-        } else if (previous != nullptr) {
-            previous(type, context, text);
+        held.push_back(text.toStdString());
+        if (category.rfind("qt.qpa", 0) != 0) {
+            later.push_back(
+                {type, context.file, context.line, context.function, context.category, text});
         }
+    }
+
+    static void passOn() {
+        for (const Message& message : later) {
+            const QMessageLogContext context(message.file, message.line, message.function,
+                                             message.category);
+            if (previous != nullptr) {
+                previous(message.type, context, message.text);
+            } else {
+                qt_message_output(message.type, context, message.text);
+            }
+        }
+        later.clear();
+        held.clear();
     }
 
     static bool heard(const char* words) {
@@ -97,6 +122,10 @@ struct StartMessages {
         }
         if (display.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
             return "no display to show the window on (DISPLAY is not set)";
+        }
+        if (!display.isEmpty() && platform.contains("wayland")) {
+            return "cannot connect to the X display \"" + display.toStdString() +
+                   "\" nor to the Wayland display \"" + WaylandDisplay::Name() + "\"";
         }
         if (!display.isEmpty()) {
             return "cannot connect to the X display \"" + display.toStdString() + "\"";
@@ -148,6 +177,8 @@ std::unique_ptr<QApplication> Start(const char* programPath, const QByteArray& q
     SessionManagerLink::SurviveLoss(); // Qt links to the session manager as it starts
     std::unique_ptr<QApplication> qt = std::make_unique<GuardedApplication>(argc, argv);
     qInstallMessageHandler(StartMessages::previous);
+    StartMessages::passOn();
+    AccessibilityBus::FollowRestarts();
     return qt;
 }
 

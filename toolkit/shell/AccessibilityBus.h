@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Keeps the program on the accessibility bus when the desktop restarts its
+// accessibility stack. Qt 6.4 joins the bus once, at start-up; when the bus
+// launcher comes back, this moves Qt's own accessibility objects onto the new
+// bus and announces the program to the new registry, so a screen reader
+// started afterwards finds it.
+
+namespace AccessibilityBus {
+
+// Once Qt is up; does nothing without a session bus.
+void FollowRestarts();
+
+} // namespace AccessibilityBus
