@@ -40,6 +40,12 @@ std::size_t CellStore::chunkFor(Key key) const {
     return lastChunk_;
 }
 
+std::size_t CellStore::firstChunkAtOrAfter(Key key) const {
+    // The chunk that may hold key: the last one starting at or before it.
+    const auto after = std::upper_bound(firstKeys_.begin(), firstKeys_.end(), key);
+    return after == firstKeys_.begin() ? 0 : std::size_t(after - firstKeys_.begin()) - 1;
+}
+
 const std::string* CellStore::findNextAfterLast(Key key) const {
     // Reading in order, the cell asked for is usually the one after the last.
     if (lastChunk_ >= chunks_.size()) {
