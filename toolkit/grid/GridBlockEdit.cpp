@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/grid/GridBlockEdit.h"
+
+#include <functional>
+#include <string>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMimeData>
+
+#include "calc/Exception.h"
+#include "toolkit/base/EventGuard.h"
+#include "toolkit/base/TextCrossing.h"
+#include "toolkit/grid/GridAccessible.h"
+#include "toolkit/grid/MatrixText.h"
+#include "toolkit/grid/TStringGrid.h"
+
+namespace {
+
+// Every paste reads the clipboard here.
+using ClipboardAnswer = std::function<void(std::optional<QString> text)>;
+bool readClipboard(QClipboard::Mode mode, QObject*, const ClipboardAnswer& answer) {
+    answer(QGuiApplication::clipboard()->text(mode));
+    return true;
+}
+Exception clipboardNoAnswer() {
+    return Exception("The clipboard did not answer");
+}
+
+enum class BlockKey { None, Paste, Copy, Cut, Delete, Undo, Menu };
+
+BlockKey blockKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = mods == Qt::ControlModifier;
+    const bool shift = mods == Qt::ShiftModifier;
+    const bool plain = mods == Qt::NoModifier;
+    switch (event.key()) {
+    case Qt::Key_V:
+        return ctrl ? BlockKey::Paste : BlockKey::None;
+    case Qt::Key_C:
+        return ctrl ? BlockKey::Copy : BlockKey::None;
+    case Qt::Key_X:
+        return ctrl ? BlockKey::Cut : BlockKey::None;
+    case Qt::Key_Z:
+        return ctrl ? BlockKey::Undo : BlockKey::None;
+    case Qt::Key_Insert:
+        return shift ? BlockKey::Paste : ctrl ? BlockKey::Copy : BlockKey::None;
+    case Qt::Key_Delete:
+        return shift ? BlockKey::Cut : plain ? BlockKey::Delete : BlockKey::None;
+    case Qt::Key_Menu:
+        return plain ? BlockKey::Menu : BlockKey::None;
+    case Qt::Key_F10:
+        return shift ? BlockKey::Menu : BlockKey::None;
+    default:
+        return BlockKey::None;
+    }
+}
+
+std::string cellCount(std::int64_t width, std::int64_t height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+} // namespace
+
+bool GridBlockEdit::KeyPress(QKeyEvent* event) {
+    const BlockKey key = blockKey(*event);
+    switch (key) {
+    case BlockKey::None:
+        return false;
+    case BlockKey::Menu:
+        ShowMenu(
+            grid_.viewport()->mapToGlobal(grid_.CellRect(grid_.Col(), grid_.Row()).bottomLeft()));
+        return true;
+    case BlockKey::Paste:
+        Paste();
+        return true;
+    default:
+        break;
+    }
+    EventGuard::Run([&] {
+        switch (key) {
+        case BlockKey::Copy:
+            Copy();
+            break;
+        case BlockKey::Cut:
+            Cut();
+            break;
+        case BlockKey::Delete:
+            Delete();
+            break;
+        case BlockKey::Undo:
+            Undo();
+            break;
+        default:
+            break;
+        }
+    });
+    return true;
+}
+
+QMenu* GridBlockEdit::Menu() {
+    if (grid_.EditorMode()) {
+        return nullptr;
+    }
+    // Worded and ordered like the edit boxes' own menu.
+    auto* menu = new QMenu(&grid_);
+    const auto add = [menu](const char* name, const QString& text, QKeySequence::StandardKey key,
+                            bool enabled, std::function<void()> act) {
+        QAction* action = menu->addAction(text, [act] { EventGuard::Run(act); });
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+        action->setEnabled(enabled);
+    };
+    const bool canWrite = writable();
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    const bool canPaste = canWrite && clip != nullptr && clip->hasText();
+    add("edit-undo", QMenu::tr("&Undo"), QKeySequence::Undo, canWrite && CanUndo(),
+        [this] { Undo(); });
+    menu->addSeparator();
+    add("edit-cut", QMenu::tr("Cu&t"), QKeySequence::Cut, canWrite, [this] { Cut(); });
+    add("edit-copy", QMenu::tr("&Copy"), QKeySequence::Copy, true, [this] { Copy(); });
+    add("edit-paste", QMenu::tr("&Paste"), QKeySequence::Paste, canPaste, [this] { Paste(); });
+    add("edit-delete", QMenu::tr("Delete"), QKeySequence::Delete, canWrite, [this] { Delete(); });
+    return menu;
+}
+
+void GridBlockEdit::ShowMenu(const QPoint& globalPos) {
+    if (QMenu* menu = Menu()) {
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(globalPos);
+    }
+}
+
+bool GridBlockEdit::writable() const {
+    return (grid_.Options() & goEditing) != 0;
+}
+
+GridBlockEdit::Rect GridBlockEdit::selection() const {
+    const GridAxis& cols = grid_.ColAxis();
+    const GridAxis& rows = grid_.RowAxis();
+    return {std::min(cols.Current(), cols.Anchor()), std::min(rows.Current(), rows.Anchor()),
+            std::max(cols.Current(), cols.Anchor()), std::max(rows.Current(), rows.Anchor())};
+}
+
+// --- paste ------------------------------------------------------------------
+
+void GridBlockEdit::Paste() {
+    if (!writable() || grid_.EditorMode()) {
+        return;
+    }
+    // A second paste while the first is still waiting for its text is dropped.
+    readClipboard(QClipboard::Clipboard, &grid_, [this](std::optional<QString> text) {
+        EventGuard::Run([&] { PasteText(text); });
+    });
+}
+
+void GridBlockEdit::PasteText(const std::optional<QString>& text) {
+    if (!text) {
+        throw clipboardNoAnswer();
+    }
+    if (text->isEmpty() || grid_.EditorMode()) {
+        return;
+    }
+    MatrixText::Rows rows = MatrixText::Split(ToStdString(*text));
+    if (rows.empty()) {
+        return;
+    }
+    const int col = grid_.Col();
+    const int row = grid_.Row();
+    const std::int64_t width = std::int64_t(MatrixText::Width(rows));
+    const std::int64_t height = std::int64_t(rows.size());
+    if (col + width - 1 > kLastAddress) {
+        throw Exception("A block of " + cellCount(width, height) + " cells from column " +
+                        std::to_string(col) + " would reach past column " +
+                        std::to_string(kLastAddress) + ": nothing was pasted");
+    }
+    if (row + height - 1 > kLastAddress) {
+        throw Exception("A block of " + cellCount(width, height) + " cells from row " +
+                        std::to_string(row) + " would reach past row " +
+                        std::to_string(kLastAddress) + ": nothing was pasted");
+    }
+    std::vector<int> lengths;
+    lengths.reserve(rows.size());
+    std::vector<BlockCell> writes;
+    std::size_t fields = 0;
+    for (const auto& line : rows) {
+        lengths.push_back(int(line.size()));
+        fields += line.size();
+    }
+    writes.reserve(fields);
+    // Column by column, the store's own order, so that each text is appended.
+    for (std::int64_t c = 0; c < width; ++c) {
+        for (std::int64_t r = 0; r < height; ++r) {
+            auto& line = rows[std::size_t(r)];
+            if (std::size_t(c) < line.size()) {
+                writes.push_back({int(col + c), int(row + r), std::move(line[std::size_t(c)])});
+            }
+        }
+    }
+    rows = {};
+    const BlockShape shape = BlockShape::Ragged(col, row, std::move(lengths));
+    BlockUndo undo = BlockUndo::Before(grid_.Store(), shape);
+    write(writes);
+    undo_ = std::move(undo);
+    select(shape);
+    grid_.blockEdited(TBlockAction::Paste, shape.Width(), shape.Height());
+}
+
+// --- copy, cut, delete --------------------------------------------------------
+
+void GridBlockEdit::Copy() {
+    copySelection();
+}
+
+void GridBlockEdit::copySelection() {
+    const Rect sel = selection();
+    const std::string size = cellCount(sel.Width(), sel.Height());
+    if (sel.Width() * sel.Height() > kCopyCellLimit) {
+        throw Exception("The selection of " + size + " cells is too large to copy: at most " +
+                        std::to_string(kCopyCellLimit) + " cells can be copied at once");
+    }
+    std::string text;
+    const CellStore& store = grid_.Store();
+    const bool fits = MatrixText::Format(
+        sel.col0, sel.row0, int(sel.Width()), int(sel.Height()),
+        [&store](int col, int row) -> const std::string& { return store.Get(col, row); },
+        kCopyByteLimit, text);
+    if (!fits) {
+        throw Exception("The selection of " + size + " cells is too large to copy: its text " +
+                        "would pass " + std::to_string(kCopyByteLimit >> 20) + " MB");
+    }
+    QGuiApplication::clipboard()->setText(ToQString(text));
+}
+
+void GridBlockEdit::Cut() {
+    if (!writable()) {
+        return;
+    }
+    copySelection(); // a refused copy empties nothing
+    empty(true);
+}
+
+void GridBlockEdit::Delete() {
+    if (writable()) {
+        empty(false);
+    }
+}
+
+void GridBlockEdit::empty(bool cut) {
+    const Rect sel = selection();
+    const BlockShape shape =
+        BlockShape::Rectangle(sel.col0, sel.row0, int(sel.Width()), int(sel.Height()));
+    BlockUndo undo = BlockUndo::Before(grid_.Store(), shape);
+    // The cells that hold a text are the ones the record keeps.
+    std::vector<BlockCell> writes = undo.Writes(grid_.Store());
+    for (BlockCell& cell : writes) {
+        cell.text.clear();
+    }
+    write(writes);
+    undo_ = std::move(undo);
+    grid_.blockEdited(cut ? TBlockAction::Cut : TBlockAction::Delete, shape.Width(),
+                      shape.Height());
+}
+
+// --- undo -------------------------------------------------------------------
+
+void GridBlockEdit::Undo() {
+    if (!writable() || !undo_.CanUndo()) {
+        return;
+    }
+    const std::vector<BlockCell> writes = undo_.Writes(grid_.Store());
+    BlockUndo redo = undo_.Reverse(grid_.Store());
+    write(writes);
+    undo_ = std::move(redo);
+    select(undo_.Shape());
+    grid_.blockEdited(TBlockAction::Undo, undo_.Shape().Width(), undo_.Shape().Height());
+}
+
+// --- writing ------------------------------------------------------------------
+
+void GridBlockEdit::write(const std::vector<BlockCell>& writes) {
+    if (writes.empty()) {
+        return;
+    }
+    grid_.writeBlock(writes);
+}
+
+void GridBlockEdit::select(const BlockShape& shape) {
+    // The current cell stays where it is, so only a block that starts there
+    // can become the selection: its far corner is the anchor.
+    if (grid_.Col() == shape.Col() && grid_.Row() == shape.Row()) {
+        grid_.selectTo(shape.LastCol(), shape.LastRow());
+    }
+}
