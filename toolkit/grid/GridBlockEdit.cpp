@@ -9,9 +9,9 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
-#include <QMimeData>
 
 #include "calc/Exception.h"
+#include "toolkit/base/ClipboardText.h"
 #include "toolkit/base/EventGuard.h"
 #include "toolkit/base/TextCrossing.h"
 #include "toolkit/grid/GridAccessible.h"
@@ -19,16 +19,6 @@
 #include "toolkit/grid/TStringGrid.h"
 
 namespace {
-
-// Every paste reads the clipboard here.
-using ClipboardAnswer = std::function<void(std::optional<QString> text)>;
-bool readClipboard(QClipboard::Mode mode, QObject*, const ClipboardAnswer& answer) {
-    answer(QGuiApplication::clipboard()->text(mode));
-    return true;
-}
-Exception clipboardNoAnswer() {
-    return Exception("The clipboard did not answer");
-}
 
 enum class BlockKey { None, Paste, Copy, Cut, Delete, Undo, Menu };
 
@@ -115,8 +105,7 @@ QMenu* GridBlockEdit::Menu() {
         action->setEnabled(enabled);
     };
     const bool canWrite = writable();
-    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-    const bool canPaste = canWrite && clip != nullptr && clip->hasText();
+    const bool canPaste = canWrite && ClipboardText::MayHoldText(QClipboard::Clipboard);
     add("edit-undo", QMenu::tr("&Undo"), QKeySequence::Undo, canWrite && CanUndo(),
         [this] { Undo(); });
     menu->addSeparator();
@@ -152,14 +141,14 @@ void GridBlockEdit::Paste() {
         return;
     }
     // A second paste while the first is still waiting for its text is dropped.
-    readClipboard(QClipboard::Clipboard, &grid_, [this](std::optional<QString> text) {
+    ClipboardText::Read(QClipboard::Clipboard, &grid_, [this](std::optional<QString> text) {
         EventGuard::Run([&] { PasteText(text); });
     });
 }
 
 void GridBlockEdit::PasteText(const std::optional<QString>& text) {
     if (!text) {
-        throw clipboardNoAnswer();
+        throw ClipboardText::NoAnswer();
     }
     if (text->isEmpty() || grid_.EditorMode()) {
         return;
