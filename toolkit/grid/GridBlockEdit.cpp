@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/grid/GridBlockEdit.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -47,6 +48,35 @@ BlockKey blockKey(const QKeyEvent& event) {
     default:
         return BlockKey::None;
     }
+}
+
+// The fields of a block, column by column, the store's own order, so that
+// each text is appended. Taken in strips of columns: each row's part of a strip
+// lies together in memory, where one column at a time would jump across rows.
+std::vector<BlockCell> columnByColumn(int col, int row, MatrixText::Rows& rows, std::size_t width) {
+    std::vector<std::size_t> next(width + 1, 0); // where each column's cells start
+    for (const auto& line : rows) {
+        ++next[line.size()];
+    }
+    // next[c] counts rows of length c; the rows longer than c fill column c.
+    std::size_t longer = rows.size();
+    std::size_t start = 0;
+    for (std::size_t c = 0; c < width; ++c) {
+        longer -= next[c];
+        next[c] = start;
+        start += longer;
+    }
+    std::vector<BlockCell> writes(start);
+    constexpr std::size_t kStrip = 16;
+    for (std::size_t c0 = 0; c0 < width; c0 += kStrip) {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            auto& line = rows[r];
+            for (std::size_t c = c0; c < std::min(c0 + kStrip, line.size()); ++c) {
+                writes[next[c]++] = {col + int(c), row + int(r), std::move(line[c])};
+            }
+        }
+    }
+    return writes;
 }
 
 std::string cellCount(std::int64_t width, std::int64_t height) {
@@ -173,22 +203,10 @@ void GridBlockEdit::PasteText(const std::optional<QString>& text) {
     }
     std::vector<int> lengths;
     lengths.reserve(rows.size());
-    std::vector<BlockCell> writes;
-    std::size_t fields = 0;
     for (const auto& line : rows) {
         lengths.push_back(int(line.size()));
-        fields += line.size();
     }
-    writes.reserve(fields);
-    // Column by column, the store's own order, so that each text is appended.
-    for (std::int64_t c = 0; c < width; ++c) {
-        for (std::int64_t r = 0; r < height; ++r) {
-            auto& line = rows[std::size_t(r)];
-            if (std::size_t(c) < line.size()) {
-                writes.push_back({int(col + c), int(row + r), std::move(line[std::size_t(c)])});
-            }
-        }
-    }
+    std::vector<BlockCell> writes = columnByColumn(col, row, rows, std::size_t(width));
     rows = {};
     const BlockShape shape = BlockShape::Ragged(col, row, std::move(lengths));
     BlockUndo undo = BlockUndo::Before(grid_.Store(), shape);
@@ -211,11 +229,21 @@ void GridBlockEdit::copySelection() {
         throw Exception("The selection of " + size + " cells is too large to copy: at most " +
                         std::to_string(kCopyCellLimit) + " cells can be copied at once");
     }
+    // The texts gathered column by column, the store's order, then written
+    // row by row: a lookup per cell across columns would cost far more.
+    static const std::string kEmpty;
+    const std::size_t width = std::size_t(sel.Width());
+    std::vector<const std::string*> cells(width * std::size_t(sel.Height()), &kEmpty);
+    grid_.Store().ForEachIn(
+        sel.col0, sel.row0, sel.col1, sel.row1, [&](int col, int row, const std::string& text) {
+            cells[std::size_t(row - sel.row0) * width + std::size_t(col - sel.col0)] = &text;
+        });
     std::string text;
-    const CellStore& store = grid_.Store();
     const bool fits = MatrixText::Format(
-        sel.col0, sel.row0, int(sel.Width()), int(sel.Height()),
-        [&store](int col, int row) -> const std::string& { return store.Get(col, row); },
+        sel.col0, sel.row0, int(width), int(sel.Height()),
+        [&](int col, int row) -> const std::string& {
+            return *cells[std::size_t(row - sel.row0) * width + std::size_t(col - sel.col0)];
+        },
         kCopyByteLimit, text);
     if (!fits) {
         throw Exception("The selection of " + size + " cells is too large to copy: its text " +

@@ -30,6 +30,9 @@ public:
         if (text_.empty()) {
             return rows;
         }
+        // Rows are usually as long as the one before: reserving spares
+        // moving a million texts about as the vectors grow.
+        rows.reserve(std::size_t(std::count(text_.begin(), text_.end(), '\n')) + 1);
         rows.emplace_back();
         for (;;) {
             rows.back().push_back(field());
@@ -44,7 +47,9 @@ public:
                 if (at_ == text_.size()) {
                     break; // a final line break adds no row
                 }
+                const std::size_t width = rows.back().size();
                 rows.emplace_back();
+                rows.back().reserve(width);
             } else if (separator_ != Separator::Space) {
                 ++at_;
             }

@@ -98,6 +98,30 @@ TEST_F(GridBlockEditTest, PasteKeepsCellsBeyondTheGridAndTheirTextsAsTheyStand) 
     EXPECT_TRUE(errors_.empty());
 }
 
+TEST_F(GridBlockEditTest, WideRaggedBlockLandsCellForCell) {
+    // Wider than the strips the block is taken in, rows of differing lengths.
+    const int lengths[] = {37, 5, 0, 20};
+    QString text;
+    for (const int length : lengths) {
+        for (int c = 0; c < std::max(length, 1); ++c) {
+            text += (c > 0 ? "\t" : "") + (length == 0 ? QString() : QString::number(c * 100));
+        }
+        text += "\n";
+    }
+    grid_->SetCells(6, 1, "right of row 1");
+    SetClipboard(text);
+    Key(Qt::Key_V, kCtrl);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < lengths[r]; ++c) {
+            EXPECT_EQ(grid_->Cells(c, r), std::to_string(c * 100)) << c << "," << r;
+        }
+    }
+    EXPECT_EQ(grid_->Cells(6, 1), "right of row 1");
+    EXPECT_EQ(grid_->Cells(0, 2), "");
+    EXPECT_EQ(grid_->Store().Size(), 37u + 5u + 20u + 1u);
+    EXPECT_EQ(edited_, (std::vector<Edited>{{TBlockAction::Paste, 37, 4}}));
+}
+
 TEST_F(GridBlockEditTest, EmptyFieldEmptiesItsCell) {
     grid_->SetCells(1, 0, "gone");
     SetClipboard("1,,3");
