@@ -129,7 +129,10 @@ def longest_gap(binary, size):
             key("ctrl+v")
             while True:
                 asked = time.monotonic()
-                extents_of(grid)  # answered by the window's own thread
+                try:
+                    extents_of(grid)  # answered by the window's own thread
+                except Exception:
+                    pass  # no answer within the bus's own timeout (25 s): the gap says so
                 gap = max(gap, time.monotonic() - asked)
                 if pasted(p):
                     break

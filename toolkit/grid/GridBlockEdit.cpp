@@ -51,31 +51,26 @@ BlockKey blockKey(const QKeyEvent& event) {
 }
 
 // The fields of a block, column by column, the store's own order, so that
-// each text is appended. Taken in strips of columns: each row's part of a strip
-// lies together in memory, where one column at a time would jump across rows.
-std::vector<BlockCell> columnByColumn(int col, int row, MatrixText::Rows& rows, std::size_t width) {
-    std::vector<std::size_t> next(width + 1, 0); // where each column's cells start
-    for (const auto& line : rows) {
-        ++next[line.size()];
+// each text is appended. The lengths of the rows say where each column starts;
+// the fields then arrive row by row, each put at its column's next place.
+std::vector<BlockCell> columnByColumn(int col, int row, std::string_view text,
+                                      const std::vector<int>& lengths, int width) {
+    std::vector<std::size_t> next(std::size_t(width) + 1, 0);
+    for (const int length : lengths) {
+        ++next[std::size_t(length)];
     }
     // next[c] counts rows of length c; the rows longer than c fill column c.
-    std::size_t longer = rows.size();
+    std::size_t longer = lengths.size();
     std::size_t start = 0;
-    for (std::size_t c = 0; c < width; ++c) {
+    for (std::size_t c = 0; c < std::size_t(width); ++c) {
         longer -= next[c];
         next[c] = start;
         start += longer;
     }
     std::vector<BlockCell> writes(start);
-    constexpr std::size_t kStrip = 16;
-    for (std::size_t c0 = 0; c0 < width; c0 += kStrip) {
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            auto& line = rows[r];
-            for (std::size_t c = c0; c < std::min(c0 + kStrip, line.size()); ++c) {
-                writes[next[c]++] = {col + int(c), row + int(r), std::move(line[c])};
-            }
-        }
-    }
+    MatrixText::ForEachField(text, [&](int r, int c, std::string&& field) {
+        writes[next[std::size_t(c)]++] = {col + c, row + r, std::move(field)};
+    });
     return writes;
 }
 
@@ -183,14 +178,15 @@ void GridBlockEdit::PasteText(const std::optional<QString>& text) {
     if (text->isEmpty() || grid_.EditorMode()) {
         return;
     }
-    MatrixText::Rows rows = MatrixText::Split(ToStdString(*text));
-    if (rows.empty()) {
+    const std::string utf8 = ToStdString(*text);
+    std::vector<int> lengths = MatrixText::RowLengths(utf8);
+    if (lengths.empty()) {
         return;
     }
     const int col = grid_.Col();
     const int row = grid_.Row();
-    const std::int64_t width = std::int64_t(MatrixText::Width(rows));
-    const std::int64_t height = std::int64_t(rows.size());
+    const std::int64_t width = *std::max_element(lengths.begin(), lengths.end());
+    const std::int64_t height = std::int64_t(lengths.size());
     if (col + width - 1 > kLastAddress) {
         throw Exception("A block of " + cellCount(width, height) + " cells from column " +
                         std::to_string(col) + " would reach past column " +
@@ -201,13 +197,7 @@ void GridBlockEdit::PasteText(const std::optional<QString>& text) {
                         std::to_string(row) + " would reach past row " +
                         std::to_string(kLastAddress) + ": nothing was pasted");
     }
-    std::vector<int> lengths;
-    lengths.reserve(rows.size());
-    for (const auto& line : rows) {
-        lengths.push_back(int(line.size()));
-    }
-    std::vector<BlockCell> writes = columnByColumn(col, row, rows, std::size_t(width));
-    rows = {};
+    std::vector<BlockCell> writes = columnByColumn(col, row, utf8, lengths, int(width));
     const BlockShape shape = BlockShape::Ragged(col, row, std::move(lengths));
     BlockUndo undo = BlockUndo::Before(grid_.Store(), shape);
     write(writes);

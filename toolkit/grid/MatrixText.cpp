@@ -25,17 +25,16 @@ class Splitter {
 public:
     explicit Splitter(std::string_view text) : text_(text), separator_(separatorOf(text)) {}
 
-    MatrixText::Rows Run() {
-        MatrixText::Rows rows;
+    // visit(row, col, std::string&& field) for each field, row by row.
+    template <class Visit> void Run(Visit&& visit) {
+        at_ = 0;
         if (text_.empty()) {
-            return rows;
+            return;
         }
-        // Rows are usually as long as the one before: reserving spares
-        // moving a million texts about as the vectors grow.
-        rows.reserve(std::size_t(std::count(text_.begin(), text_.end(), '\n')) + 1);
-        rows.emplace_back();
+        std::size_t row = 0;
+        std::size_t col = 0;
         for (;;) {
-            rows.back().push_back(field());
+            visit(row, col++, field());
             if (separator_ == Separator::Space) {
                 skipSpaces();
             }
@@ -47,14 +46,12 @@ public:
                 if (at_ == text_.size()) {
                     break; // a final line break adds no row
                 }
-                const std::size_t width = rows.back().size();
-                rows.emplace_back();
-                rows.back().reserve(width);
+                ++row;
+                col = 0;
             } else if (separator_ != Separator::Space) {
                 ++at_;
             }
         }
-        return rows;
     }
 
 private:
@@ -136,7 +133,33 @@ bool needsQuotes(std::string_view text) {
 namespace MatrixText {
 
 Rows Split(std::string_view text) {
-    return Splitter(text).Run();
+    Rows rows;
+    Splitter(text).Run([&rows](std::size_t row, std::size_t, std::string&& field) {
+        if (row == rows.size()) {
+            // Rows are usually as long as the one before.
+            const std::size_t width = rows.empty() ? 0 : rows.back().size();
+            rows.emplace_back().reserve(width);
+        }
+        rows.back().push_back(std::move(field));
+    });
+    return rows;
+}
+
+std::vector<int> RowLengths(std::string_view text) {
+    std::vector<int> lengths;
+    Splitter(text).Run([&lengths](std::size_t row, std::size_t, std::string&&) {
+        if (row == lengths.size()) {
+            lengths.push_back(0);
+        }
+        ++lengths.back();
+    });
+    return lengths;
+}
+
+void ForEachField(std::string_view text, const FieldVisit& visit) {
+    Splitter(text).Run([&visit](std::size_t row, std::size_t col, std::string&& field) {
+        visit(int(row), int(col), std::move(field));
+    });
 }
 
 std::size_t Width(const Rows& rows) {

@@ -24,6 +24,13 @@ using Rows = std::vector<std::vector<std::string>>;
 // field, so an empty line empties the first cell of its row.
 Rows Split(std::string_view text);
 
+// The number of fields on each line, as Split gives them, without keeping the fields.
+std::vector<int> RowLengths(std::string_view text);
+
+// visit(row, col, field) for each field of Split, row by row, without keeping them.
+using FieldVisit = std::function<void(int row, int col, std::string&& field)>;
+void ForEachField(std::string_view text, const FieldVisit& visit);
+
 // The widest row of a block.
 std::size_t Width(const Rows& rows);
 
