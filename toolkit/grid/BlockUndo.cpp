@@ -49,14 +49,14 @@ BlockUndo BlockUndo::Before(const CellStore& store, BlockShape shape) {
     return undo;
 }
 
-std::vector<BlockCell> BlockUndo::Writes(const CellStore& store) const {
-    std::vector<BlockCell> writes;
+CellWrites BlockUndo::Writes(const CellStore& store) const {
+    CellWrites writes;
     if (!held_ || shape_.Width() <= 0 || shape_.Height() <= 0) {
         return writes;
     }
-    writes.reserve(replaced_.size());
+    writes.entries.reserve(replaced_.size());
     auto kept = replaced_.begin();
-    const auto before = [](const BlockCell& cell, int col, int row) {
+    const auto before = [](const CellWrite& cell, int col, int row) {
         return cell.col < col || (cell.col == col && cell.row < row);
     };
     // Both walks go column by column, so one pass merges them.
@@ -66,14 +66,17 @@ std::vector<BlockCell> BlockUndo::Writes(const CellStore& store) const {
                             return;
                         }
                         for (; kept != replaced_.end() && before(*kept, col, row); ++kept) {
-                            writes.push_back(*kept);
+                            writes.Add(kept->col, kept->row, kept->text);
                         }
                         if (kept != replaced_.end() && kept->col == col && kept->row == row) {
-                            writes.push_back(*kept++);
+                            writes.Add(col, row, kept->text);
+                            ++kept;
                         } else {
-                            writes.push_back({col, row, std::string()});
+                            writes.Add(col, row, std::string());
                         }
                     });
-    writes.insert(writes.end(), kept, replaced_.end());
+    for (; kept != replaced_.end(); ++kept) {
+        writes.Add(kept->col, kept->row, kept->text);
+    }
     return writes;
 }

@@ -8,13 +8,7 @@
 #include <vector>
 
 #include "toolkit/grid/CellStore.h"
-
-// One text to write into a cell.
-struct BlockCell {
-    int col;
-    int row;
-    std::string text;
-};
+#include "toolkit/grid/CellWrites.h"
 
 // The cells an operation writes: each row of a pasted block has its own
 // length from the block's left column; a cut or delete covers a rectangle,
@@ -52,7 +46,7 @@ public:
     bool CanUndo() const { return held_; }
     // What brings the shape back to the texts kept, column by column: every
     // kept text, and "" for every other cell that holds a text now.
-    std::vector<BlockCell> Writes(const CellStore& store) const;
+    CellWrites Writes(const CellStore& store) const;
     // The record that undoes those writes: taken from the store before they happen.
     BlockUndo Reverse(const CellStore& store) const { return Before(store, shape_); }
     // Texts kept (0 after pasting into empty cells).
@@ -62,5 +56,5 @@ public:
 private:
     bool held_ = false;
     BlockShape shape_;
-    std::vector<BlockCell> replaced_; // column by column, no empty text
+    std::vector<CellWrite> replaced_; // column by column, no empty text
 };

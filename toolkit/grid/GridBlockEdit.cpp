@@ -53,8 +53,8 @@ BlockKey blockKey(const QKeyEvent& event) {
 // The fields of a block, column by column, the store's own order, so that
 // each text is appended. The lengths of the rows say where each column starts;
 // the fields then arrive row by row, each put at its column's next place.
-std::vector<BlockCell> columnByColumn(int col, int row, std::string_view text,
-                                      const std::vector<int>& lengths, int width) {
+CellWrites columnByColumn(int col, int row, std::string_view text, const std::vector<int>& lengths,
+                          int width) {
     std::vector<std::size_t> next(std::size_t(width) + 1, 0);
     for (const int length : lengths) {
         ++next[std::size_t(length)];
@@ -67,10 +67,16 @@ std::vector<BlockCell> columnByColumn(int col, int row, std::string_view text,
         next[c] = start;
         start += longer;
     }
-    std::vector<BlockCell> writes(start);
+    CellWrites writes;
+    writes.entries.resize(start);
     MatrixText::ForEachField(text, [&](int r, int c, std::string&& field) {
-        writes[next[std::size_t(c)]++] = {col + c, row + r, std::move(field)};
+        writes.entries[next[std::size_t(c)]++] = {col + c, row + r, std::move(field)};
     });
+    // Every line has a first field: the block spans its widest line and all lines.
+    writes.left = col;
+    writes.top = row;
+    writes.right = col + width - 1;
+    writes.bottom = row + int(lengths.size()) - 1;
     return writes;
 }
 
@@ -197,7 +203,7 @@ void GridBlockEdit::PasteText(const std::optional<QString>& text) {
                         std::to_string(row) + " would reach past row " +
                         std::to_string(kLastAddress) + ": nothing was pasted");
     }
-    std::vector<BlockCell> writes = columnByColumn(col, row, utf8, lengths, int(width));
+    const CellWrites writes = columnByColumn(col, row, utf8, lengths, int(width));
     const BlockShape shape = BlockShape::Ragged(col, row, std::move(lengths));
     BlockUndo undo = BlockUndo::Before(grid_.Store(), shape);
     write(writes);
@@ -262,8 +268,8 @@ void GridBlockEdit::empty(bool cut) {
         BlockShape::Rectangle(sel.col0, sel.row0, int(sel.Width()), int(sel.Height()));
     BlockUndo undo = BlockUndo::Before(grid_.Store(), shape);
     // The cells that hold a text are the ones the record keeps.
-    std::vector<BlockCell> writes = undo.Writes(grid_.Store());
-    for (BlockCell& cell : writes) {
+    CellWrites writes = undo.Writes(grid_.Store());
+    for (CellWrite& cell : writes.entries) {
         cell.text.clear();
     }
     write(writes);
@@ -278,7 +284,7 @@ void GridBlockEdit::Undo() {
     if (!writable() || !undo_.CanUndo()) {
         return;
     }
-    const std::vector<BlockCell> writes = undo_.Writes(grid_.Store());
+    const CellWrites writes = undo_.Writes(grid_.Store());
     BlockUndo redo = undo_.Reverse(grid_.Store());
     write(writes);
     undo_ = std::move(redo);
@@ -288,11 +294,8 @@ void GridBlockEdit::Undo() {
 
 // --- writing ------------------------------------------------------------------
 
-void GridBlockEdit::write(const std::vector<BlockCell>& writes) {
-    if (writes.empty()) {
-        return;
-    }
-    grid_.writeBlock(writes);
+void GridBlockEdit::write(const CellWrites& writes) {
+    grid_.WriteCells(writes);
 }
 
 void GridBlockEdit::select(const BlockShape& shape) {

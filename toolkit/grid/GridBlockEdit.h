@@ -55,7 +55,7 @@ private:
     void copySelection();
     void empty(bool cut);
     // Every cell write of these operations goes through here.
-    void write(const std::vector<BlockCell>& writes);
+    void write(const CellWrites& writes);
     void select(const BlockShape& shape);
 
     TStringGrid& grid_;

@@ -475,18 +475,6 @@ void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
     blockEdit().ShowMenu(at);
 }
 
-void TStringGrid::writeBlock(const std::vector<BlockCell>& writes) {
-    bool current = false;
-    for (const BlockCell& cell : writes) {
-        store_.Set(cell.col, cell.row, cell.text);
-        current = current || (cell.col == Col() && cell.row == Row());
-    }
-    viewport()->update();
-    if (current) {
-        GridAccessible::CurrentTextChanged(this);
-    }
-}
-
 void TStringGrid::selectTo(int col, int row) {
     if (options_ & goRangeSelect) {
         cols_.SetAnchor(col);

@@ -21,7 +21,6 @@
 
 class GridBlockEdit;
 class GridEditor;
-struct BlockCell;
 
 enum TGridOption : unsigned {
     goFixedVertLine = 1u << 0,
@@ -109,7 +108,6 @@ protected:
 private:
     friend class GridBlockEdit;
     GridBlockEdit& blockEdit();
-    void writeBlock(const std::vector<BlockCell>& writes);
     void selectTo(int col, int row);
     void blockEdited(TBlockAction action, int cols, int rows);
 

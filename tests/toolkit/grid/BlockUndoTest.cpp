@@ -9,17 +9,17 @@
 
 namespace {
 
-void apply(CellStore& store, const std::vector<BlockCell>& writes) {
-    for (const BlockCell& cell : writes) {
+void apply(CellStore& store, const std::vector<CellWrite>& writes) {
+    for (const CellWrite& cell : writes) {
         store.Set(cell.col, cell.row, cell.text);
     }
 }
 
 // One step of the grid's toggle: record the reverse, then write.
 void toggle(CellStore& store, BlockUndo& undo) {
-    const std::vector<BlockCell> writes = undo.Writes(store);
+    const CellWrites writes = undo.Writes(store);
     BlockUndo next = undo.Reverse(store);
-    apply(store, writes);
+    apply(store, writes.entries);
     undo = std::move(next);
 }
 
@@ -68,7 +68,7 @@ TEST(GridBlockUndo, CellsRightOfAShortRowAreNotTouched) {
     BlockUndo undo = BlockUndo::Before(store, BlockShape::Ragged(0, 0, {2, 1}));
     EXPECT_EQ(undo.KeptCount(), 0u);
     store.Set(1, 1, "typed later");
-    for (const BlockCell& cell : undo.Writes(store)) {
+    for (const CellWrite& cell : undo.Writes(store).entries) {
         EXPECT_FALSE(cell.col == 1 && cell.row == 1);
     }
 }
@@ -94,7 +94,7 @@ TEST(GridBlockUndo, NothingToTakeBackAtFirst) {
     const CellStore store;
     const BlockUndo undo;
     EXPECT_FALSE(undo.CanUndo());
-    EXPECT_TRUE(undo.Writes(store).empty());
+    EXPECT_TRUE(undo.Writes(store).Empty());
 }
 
 } // namespace
