@@ -57,7 +57,7 @@ void announceBlock(TForm1& form, TBlockAction action, int cols, int rows) {
                        : action == TBlockAction::Cut    ? "Iseceno"
                        : action == TBlockAction::Delete ? "Obrisano"
                                                         : "Vraceno";
-    form.Announce(std::string(done) + " " + std::to_string(cols) + " x " + std::to_string(rows));
+    form.Announce(std::string(done) + " " + IntegerToText(cols) + " \u00d7 " + IntegerToText(rows));
 }
 
 } // namespace
