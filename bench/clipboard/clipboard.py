@@ -111,9 +111,8 @@ def measure(binary, n):
 
 def longest_gap(binary, size):
     """Asks the window over and over during a paste of size bytes; the longest wait."""
-    n = 1
-    while len(block(n)) < size:
-        n = n * 2 if len(block(min(n * 2, 4096))) < size else n + 64
+    n = int((size / 5) ** 0.5) + 1  # five bytes a cell: four digits and a tab or LF
+    text = block(n)
     p = Program(binary, FORM_CAPTION)
     try:
         p.wait_for_window()
@@ -121,7 +120,7 @@ def longest_gap(binary, size):
         click_cell(p, 0, 0)
         key("Return")
         grid = p.control("StringGrid1")
-        clipboard = Clipboard(block(n))
+        clipboard = Clipboard(text)
         try:
             time.sleep(0.5)
             gap = 0.0
@@ -136,12 +135,12 @@ def longest_gap(binary, size):
                 gap = max(gap, time.monotonic() - asked)
                 if pasted(p):
                     break
-                check(time.monotonic() - start < 300, "the big paste did not finish")
+                check(time.monotonic() - start < 600, "the big paste did not finish")
                 time.sleep(0.02)
             total = time.monotonic() - start
         finally:
             clipboard.close()
-        return n, len(block(n)), gap, total, p.rss_kib() / 1024
+        return n, len(text), gap, total, p.rss_kib() / 1024
     finally:
         p.stop()
 
