@@ -190,7 +190,19 @@ void AppendField(std::string_view text, std::string& out) {
 
 bool Format(int col, int row, int width, int height, const Reader& read, std::size_t maxBytes,
             std::string& out) {
+    // Sized first: growing a text of many megabytes step by step copies it
+    // over and over, and a block too large is refused before any is built.
+    std::size_t size = 0;
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            size += read(col + c, row + r).size() + 1;
+        }
+        if (size > maxBytes) {
+            return false;
+        }
+    }
     std::string text;
+    text.reserve(size + size / 8);
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             if (c > 0) {
