@@ -88,21 +88,18 @@ std::string cellCount(std::int64_t width, std::int64_t height) {
 
 bool GridBlockEdit::KeyPress(QKeyEvent* event) {
     const BlockKey key = blockKey(*event);
-    switch (key) {
-    case BlockKey::None:
+    if (key == BlockKey::None) {
         return false;
-    case BlockKey::Menu:
-        ShowMenu(
-            grid_.viewport()->mapToGlobal(grid_.CellRect(grid_.Col(), grid_.Row()).bottomLeft()));
-        return true;
-    case BlockKey::Paste:
-        Paste();
-        return true;
-    default:
-        break;
     }
     EventGuard::Run([&] {
         switch (key) {
+        case BlockKey::Menu:
+            ShowMenu(grid_.viewport()->mapToGlobal(
+                grid_.CellRect(grid_.Col(), grid_.Row()).bottomLeft()));
+            break;
+        case BlockKey::Paste:
+            Paste();
+            break;
         case BlockKey::Copy:
             Copy();
             break;
@@ -115,7 +112,7 @@ bool GridBlockEdit::KeyPress(QKeyEvent* event) {
         case BlockKey::Undo:
             Undo();
             break;
-        default:
+        case BlockKey::None:
             break;
         }
     });
