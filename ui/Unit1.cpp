@@ -51,6 +51,16 @@ void announceSums(TForm1& form) {
     }
 }
 
+// A block written where the user may not be looking: a screen reader hears
+// what was done and to how many cells.
+void announceBlock(TForm1& form, TBlockAction action, int cols, int rows) {
+    const char* done = action == TBlockAction::Paste    ? "Zalepljeno"
+                       : action == TBlockAction::Cut    ? "Iseceno"
+                       : action == TBlockAction::Delete ? "Obrisano"
+                                                        : "Vraceno";
+    form.Announce(std::string(done) + " " + IntegerToText(cols) + " \u00d7 " + IntegerToText(rows));
+}
+
 } // namespace
 
 TForm1::TForm1(int screenPixelsPerInch) {
@@ -63,6 +73,9 @@ TForm1::TForm1(int screenPixelsPerInch) {
     Label1->setBuddy(Edit1);
     Label2->SetDescribes(CheckBox1);
     Label3->SetDescribes(CheckBox2);
+    StringGrid1->OnBlockEdit = [this](TBlockAction action, int cols, int rows) {
+        announceBlock(*this, action, cols, rows);
+    };
 }
 
 void TForm1::Button1Click(TObject*) {

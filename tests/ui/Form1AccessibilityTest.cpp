@@ -7,7 +7,10 @@
 #include <vector>
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "tests/ui/Form1Fixture.h"
 
@@ -106,4 +109,22 @@ TEST_F(Form1Test, FormingFromTheGridIsAnnounced) {
     EXPECT_EQ(heard.Take(), std::vector<std::string>{"Matrica 2 \u00d7 2"});
     PressCell(0, 0);
     EXPECT_EQ(heard.Take(), std::vector<std::string>{}) << "the same size again";
+}
+
+// A block pasted, cut, deleted or taken back is announced with its size.
+TEST_F(Form1Test, BlockOperationsAreAnnounced) {
+    Formiraj("3");
+    TStringGrid* grid = W().StringGrid1;
+    grid->setFocus();
+    Announcements heard(W());
+    QGuiApplication::clipboard()->setText("1\t2\t3\n4\t5\t6\n");
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{"Zalepljeno 3 \u00d7 2"});
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{"Vraceno 3 \u00d7 2"});
+    QTest::keyClick(grid, Qt::Key_Delete); // the block taken back is the selection again
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{"Obrisano 3 \u00d7 2"});
+    QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{"Iseceno 3 \u00d7 2"});
+    EXPECT_TRUE(errors.Messages().empty());
 }

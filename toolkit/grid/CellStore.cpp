@@ -21,6 +21,12 @@ template <class T> void reserveOneMore(std::vector<T>& items) {
     }
 }
 
+template <class T> void reserveOneMoreUnbounded(std::vector<T>& items) {
+    if (items.size() == items.capacity()) {
+        items.reserve(std::max<std::size_t>(2 * items.capacity(), 8));
+    }
+}
+
 } // namespace
 
 std::size_t CellStore::chunkFor(Key key) const {
@@ -38,6 +44,12 @@ std::size_t CellStore::chunkFor(Key key) const {
     const auto after = std::upper_bound(firstKeys_.begin(), firstKeys_.end(), key);
     lastChunk_ = after == firstKeys_.begin() ? 0 : std::size_t(after - firstKeys_.begin()) - 1;
     return lastChunk_;
+}
+
+std::size_t CellStore::firstChunkAtOrAfter(Key key) const {
+    // The chunk that may hold key: the last one starting at or before it.
+    const auto after = std::upper_bound(firstKeys_.begin(), firstKeys_.end(), key);
+    return after == firstKeys_.begin() ? 0 : std::size_t(after - firstKeys_.begin()) - 1;
 }
 
 const std::string* CellStore::findNextAfterLast(Key key) const {
@@ -119,8 +131,10 @@ void CellStore::insert(std::size_t index, std::size_t pos, Key key, std::string_
     const bool appended = pos == chunk.keys.size();
     Chunk upper;
     if (split) {
-        chunks_.reserve(chunks_.size() + 1);
-        firstKeys_.reserve(firstKeys_.size() + 1);
+        // Geometric growth: room for exactly one more would move every chunk
+        // at every split, which makes filling a large block quadratic.
+        reserveOneMoreUnbounded(chunks_);
+        reserveOneMoreUnbounded(firstKeys_);
         upper.keys.reserve(kChunkCapacity);
         upper.texts.reserve(kChunkCapacity);
     }

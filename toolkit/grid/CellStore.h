@@ -24,6 +24,10 @@ public:
     // store is as before.
     void Set(int col, int row, std::string_view text);
     std::size_t Size() const { return size_; }
+    // visit(col, row, text) for each stored cell in the rectangle, column by
+    // column: it costs the stored cells of those columns, never the area.
+    template <class Visit>
+    void ForEachIn(int col0, int row0, int col1, int row1, Visit&& visit) const;
     // Reader for SumDiagonals and the like: read(col, row) -> const std::string&.
     const std::string& operator()(int col, int row) const { return Get(col, row); }
 
@@ -44,6 +48,8 @@ private:
     void mergeIfSparse(std::size_t chunk);
     void mergeWithNext(std::size_t chunk);
 
+    std::size_t firstChunkAtOrAfter(Key key) const;
+
     std::vector<Chunk> chunks_;  // ordered, none empty, no overlap
     std::vector<Key> firstKeys_; // firstKeys_[i] == chunks_[i].keys.front()
     std::size_t size_ = 0;
@@ -51,3 +57,28 @@ private:
     mutable std::size_t lastChunk_ = 0;
     mutable std::size_t lastPos_ = 0;
 };
+
+template <class Visit>
+void CellStore::ForEachIn(int col0, int row0, int col1, int row1, Visit&& visit) const {
+    if (col0 < 0 || row0 < 0 || col1 < col0 || row1 < row0) {
+        return;
+    }
+    const Key first = makeKey(col0, row0);
+    const Key last = makeKey(col1, row1);
+    for (std::size_t c = firstChunkAtOrAfter(first); c < chunks_.size(); ++c) {
+        const Chunk& chunk = chunks_[c];
+        for (std::size_t i = 0; i < chunk.keys.size(); ++i) {
+            const Key key = chunk.keys[i];
+            if (key < first) {
+                continue;
+            }
+            if (key > last) {
+                return;
+            }
+            const int row = int(std::uint32_t(key));
+            if (row >= row0 && row <= row1) {
+                visit(int(key >> 32), row, chunk.texts[i]);
+            }
+        }
+    }
+}

@@ -34,6 +34,8 @@ public:
     void ScrollBy(std::int64_t cells) { SetFirst(first_ + cells); }
     // Moves the current cell (clamped); the anchor follows unless extending.
     void SetCurrent(std::int64_t index, bool extend);
+    // The far end of the selection (clamped); the current cell stays.
+    void SetAnchor(std::int64_t index) { anchor_ = int(Clamp(index)); }
     // Scrolls the least needed to show the current cell whole.
     void ShowCurrent();
 

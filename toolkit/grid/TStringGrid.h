@@ -4,8 +4,11 @@
 // that any order up to 2147483647 costs only the cells actually written.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QAbstractScrollArea>
 
@@ -16,9 +19,15 @@
 #include "toolkit/grid/CellWrites.h"
 #include "toolkit/grid/GridAxis.h"
 
+class GridBlockEdit;
 class GridEditor;
 
 using TGridOptions = unsigned;
+
+// What a block operation did, so that the window can tell assistive tools:
+// the operation and the size of the block it wrote.
+enum class TBlockAction { Paste, Cut, Delete, Undo };
+using TBlockEditEvent = std::function<void(TBlockAction action, int cols, int rows)>;
 
 class TStringGrid : public QAbstractScrollArea {
     Q_OBJECT
@@ -97,6 +106,7 @@ public:
     TNotifyEvent OnClick;
     TNotifyEvent GetOnClick() const { return OnClick; }
     void SetOnClick(TNotifyEvent value) { OnClick = std::move(value); }
+    TBlockEditEvent OnBlockEdit;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -109,8 +119,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    friend class GridBlockEdit;
+    GridBlockEdit& blockEdit();
+    void selectTo(int col, int row);
+    void blockEdited(TBlockAction action, int cols, int rows);
+
     void applyThumbTracking();
     void resizeAxis(GridAxis& axis, int value);
     void resetToFixed();
@@ -148,6 +164,7 @@ private:
     TColor color_ = clWindow;
     CellStore store_;
     GridEditor* editor_ = nullptr; // made on first use
+    std::unique_ptr<GridBlockEdit> blockEdit_;
     bool wasActive_ = false;
     bool wantHorizontalBar_ = false;
     bool wantVerticalBar_ = false;

@@ -1,0 +1,180 @@
+# SPDX-License-Identifier: MIT
+"""A matrix through the clipboard in the real program, accessibility bus on:
+an N x N block of tab-separated numbers pasted into the grid, "Racunaj" over
+it after forming N, and the whole block copied back, each against a 10 x 10
+block measured the same way in the same run; then a 50 MB paste, watched for
+the longest time the window leaves a question unanswered.
+Each measurement starts a fresh program; the sizes alternate from round to
+round so that a change of load on the machine hits both alike.
+Figures:
+  paste s      Ctrl+V until the current cell shows its pasted text (the whole
+               block is written at once, so this is the block shown)
+  growth MiB   resident memory after the paste against before it
+  store MiB    what the cell store needs for the texts: its key and string per
+               cell (every text here is short enough to sit inside its string)
+  sums s       the click on "Racunaj" until both sums show, after forming N
+  copy s       Ctrl+C over the whole block until another program (xclip) has
+               read all of it
+  longest gap  the longest a question over the accessibility bus waited for
+               an answer while the 50 MB paste went on
+Runs inside a private X session with its own buses:
+  scripts/in-xsession.sh --bus /usr/bin/python3 bench/clipboard/clipboard.py PROGRAM
+(ROUNDS=N rounds, 3 by default; ORDER=N of the big block, 1000 by default;
+BIG_PASTE=bytes of the unanswering probe, 50 MB by default, 0 leaves it out)"""
+
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
+
+from driver import (FORM_CAPTION, Clipboard, Program, check, click_cell, current_cell,  # noqa: E402
+                    extents_of, form_grid, key, label, tick, wait_until)
+
+SMALL = 10
+# Per stored cell: its 64-bit address and a std::string holding a short text.
+STORE_BYTES_PER_CELL = 8 + 32
+
+
+def value(col, row):
+    return "7" if col == row == 0 else str(1000 + (col * 7 + row * 13) % 9000)
+
+
+def block(n):
+    """The block as tab-separated lines, each ended by LF: as a copy writes it back."""
+    return "".join("\t".join(value(c, r) for c in range(n)) + "\n" for r in range(n))
+
+
+def sums(n):
+    main = sum(int(value(i, i)) for i in range(n))
+    secondary = sum(int(value(n - 1 - i, i)) for i in range(n))
+    return str(main), str(secondary)
+
+
+def read_clipboard():
+    result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
+                            timeout=60)
+    return result.stdout.decode() if result.returncode == 0 else ""
+
+
+def pasted(p):
+    return current_cell(p) == ("column 0, row 0", "7")
+
+
+def measure(binary, n):
+    p = Program(binary, FORM_CAPTION)
+    try:
+        p.wait_for_window()
+        form_grid(p, str(n))
+        click_cell(p, 0, 0)  # the current cell: opens its editor
+        key("Return")        # closes it: the keys are the grid's
+        text = block(n)
+        clipboard = Clipboard(text)
+        try:
+            time.sleep(0.5)  # let start-up work settle before the baseline
+            before = p.rss_kib()
+            start = time.monotonic()
+            key("ctrl+v")
+            wait_until(lambda: pasted(p), f"the {n} x {n} block pasted", timeout=120,
+                       interval=0.01)
+            paste_s = time.monotonic() - start
+        finally:
+            clipboard.close()
+        time.sleep(0.5)
+        growth = (p.rss_kib() - before) / 1024
+        tick(p, "CheckBox1")
+        tick(p, "CheckBox2")
+        expected = sums(n)
+        start = time.monotonic()
+        p.click("Button2")
+        wait_until(lambda: (label(p, "Label2"), label(p, "Label3")) == expected,
+                   f"the sums {expected}", timeout=120, interval=0.01)
+        sums_s = time.monotonic() - start
+        click_cell(p, 1, 0)
+        key("ctrl+Home", "ctrl+shift+End")
+        time.sleep(0.3)
+        start = time.monotonic()
+        key("ctrl+c")
+        wait_until(lambda: read_clipboard() == text, "the copy read back whole", timeout=120,
+                   interval=0.01)
+        copy_s = time.monotonic() - start
+        check(p.alert() is None, "an error box came up")
+        return {"paste s": paste_s, "growth MiB": growth,
+                "store MiB": n * n * STORE_BYTES_PER_CELL / (1 << 20), "sums s": sums_s,
+                "copy s": copy_s}
+    finally:
+        p.stop()
+
+
+def longest_gap(binary, size):
+    """Asks the window over and over during a paste of size bytes; the longest wait."""
+    n = int((size / 5) ** 0.5) + 1  # five bytes a cell: four digits and a tab or LF
+    text = block(n)
+    p = Program(binary, FORM_CAPTION)
+    try:
+        p.wait_for_window()
+        form_grid(p, "5")
+        click_cell(p, 0, 0)
+        key("Return")
+        grid = p.control("StringGrid1")
+        clipboard = Clipboard(text)
+        try:
+            time.sleep(0.5)
+            gap = 0.0
+            start = time.monotonic()
+            key("ctrl+v")
+            while True:
+                asked = time.monotonic()
+                try:
+                    extents_of(grid)  # answered by the window's own thread
+                except Exception:
+                    pass  # no answer within the bus's own timeout (25 s): the gap says so
+                gap = max(gap, time.monotonic() - asked)
+                if pasted(p):
+                    break
+                check(time.monotonic() - start < 600, "the big paste did not finish")
+                time.sleep(0.02)
+            total = time.monotonic() - start
+        finally:
+            clipboard.close()
+        return n, len(text), gap, total, p.rss_kib() / 1024
+    finally:
+        p.stop()
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    binary = sys.argv[1]
+    rounds = int(os.environ.get("ROUNDS", "3"))
+    big = int(os.environ.get("ORDER", "1000"))
+    results = {}
+    for round_ in range(rounds):
+        for n in ((SMALL, big) if round_ % 2 == 0 else (big, SMALL)):
+            figures = measure(binary, n)
+            results.setdefault(n, []).append(figures)
+            print(f"round {round_ + 1} {n:>5} x {n:<5}: " +
+                  ", ".join(f"{k} {v:.3f}" for k, v in figures.items()), flush=True)
+    print("\nmedians over", rounds, "rounds")
+    median = {n: {k: statistics.median(r[k] for r in results[n]) for k in results[n][0]}
+              for n in results}
+    for k in median[SMALL]:
+        ratio = median[big][k] / median[SMALL][k] if median[SMALL][k] > 0 else float("nan")
+        print(f"{k:11} {SMALL} x {SMALL} {median[SMALL][k]:8.3f}   {big} x {big} "
+              f"{median[big][k]:8.3f}   ratio {ratio:7.1f}")
+    print(f"growth / store need at {big} x {big}: "
+          f"{median[big]['growth MiB'] / median[big]['store MiB']:.2f}")
+    size = int(os.environ.get("BIG_PASTE", str(50 * 10**6)))
+    if size > 0:
+        n, length, gap, total, rss = longest_gap(binary, size)
+        print(f"\n{length / 1e6:.1f} MB paste ({n} x {n}): done in {total:.2f} s, "
+              f"longest unanswered {gap:.2f} s, resident {rss:.0f} MiB")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,91 @@
+# SPDX-License-Identifier: MIT
+"""A matrix through the real X clipboard: pasted from another program, copied
+back to one, and the grid's edit menu opened by a right press and the Menu key."""
+
+import subprocess
+
+import pyatspi
+
+from driver import (MAIN_SUM, MATRIX, SECONDARY_SUM, Clipboard, EventLog, check, children,
+                    click_at, click_cell, current_cell, extents_of, form_grid, key, label,
+                    name_of, safe, tick, typical_use, wait_until)
+
+MATRIX_TSV = "".join("\t".join(row) + "\r\n" for row in MATRIX)
+
+
+def case_clipboard_paste_then_sums(p):
+    form_grid(p, "3")
+    click_cell(p, 0, 0)  # the current cell: opens its editor
+    key("Return")        # closes it, so the keys are the grid's
+    clipboard = Clipboard(MATRIX_TSV)
+    try:
+        key("ctrl+v")
+        wait_until(lambda: current_cell(p) == ("column 0, row 0", "1"),
+                   f"cell (0, 0) to hold 1 after the paste (shows {current_cell(p)})")
+    finally:
+        clipboard.close()
+    tick(p, "CheckBox1")
+    tick(p, "CheckBox2")
+    p.click("Button2")
+    wait_until(lambda: label(p, "Label2") == MAIN_SUM and label(p, "Label3") == SECONDARY_SUM,
+               f"Label2 {MAIN_SUM} and Label3 {SECONDARY_SUM} over the pasted matrix "
+               f"(show {label(p, 'Label2')!r}, {label(p, 'Label3')!r})")
+    check(p.alert() is None, "an error box appeared after the paste")
+
+
+def read_clipboard():
+    result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
+                            timeout=10)
+    return result.stdout.decode() if result.returncode == 0 else None
+
+
+def case_clipboard_copy_read_back(p):
+    typical_use(p)
+    click_cell(p, 0, 0)
+    key("shift+Right", "shift+Right", "shift+Down", "shift+Down", "ctrl+c")
+    expected = "".join("\t".join(row) + "\n" for row in MATRIX)
+    wait_until(lambda: read_clipboard() == expected,
+               f"another program to read the copied matrix (reads {read_clipboard()!r})")
+    check(p.alert() is None, "an error box appeared after the copy")
+
+
+def opened_menu(log, mark):
+    """The items of the menu that opened after mark, as (name, enabled): Qt keeps
+    popups out of the application's children, so the menu is found as the parent
+    of its item that Down puts the focus on, as a screen reader hears it."""
+    key("Down")
+    event = log.wait_for(mark, "a menu item to take the focus",
+                         lambda e: e.type.startswith("object:state-changed:focused")
+                         and e.detail1 == 1 and e.role == pyatspi.ROLE_MENU_ITEM)
+    menu = event.source.parent
+    return [(name_of(c), bool(safe(lambda: c.getState().contains(pyatspi.STATE_ENABLED))))
+            for c in children(menu) if safe(c.getRole) == pyatspi.ROLE_MENU_ITEM]
+
+
+EXPECTED_MENU = [("Undo", False), ("Cut", True), ("Copy", True), ("Paste", True),
+                 ("Delete", True)]
+
+
+def case_clipboard_edit_menu(p):
+    log = EventLog()
+    form_grid(p, "3")
+    click_cell(p, 1, 1)
+    clipboard = Clipboard("5")
+    try:
+        x, y, _, _ = extents_of(p.control("StringGrid1"))
+        mark = log.mark()
+        click_at(x + 2 + 2 * 65 + 32, y + 2 + 2 * 25 + 12, button=3)  # a right press on (2, 2)
+        items = opened_menu(log, mark)
+        check(items == EXPECTED_MENU, f"the menu by a right press holds {items}")
+        check(current_cell(p)[0] == "column 1, row 1", "the right press moved the current cell")
+        key("Escape")
+        mark = log.mark()
+        key("Menu")
+        items = opened_menu(log, mark)
+        check(items == EXPECTED_MENU, f"the menu by the Menu key holds {items}")
+        key("p")  # &Paste
+        wait_until(lambda: current_cell(p) == ("column 1, row 1", "5"),
+                   f"the menu's Paste to fill (1, 1) (shows {current_cell(p)})")
+    finally:
+        clipboard.close()
+    check(p.alert() is None, "an error box appeared around the menu")

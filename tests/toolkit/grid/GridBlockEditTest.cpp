@@ -1,0 +1,362 @@
+// SPDX-License-Identifier: MIT
+// Block operations with the editor closed: paste, copy, cut, delete, undo and
+// the edit menu.
+
+#include <QMenu>
+#include <QMimeData>
+
+#include "tests/toolkit/grid/GridFixture.h"
+
+namespace {
+
+struct Edited {
+    TBlockAction action;
+    int cols;
+    int rows;
+    bool operator==(const Edited&) const = default;
+};
+
+class GridBlockEditTest : public GridTest {
+public:
+    void SetUp() override {
+        GridTest::SetUp();
+        grid_->OnBlockEdit = [this](TBlockAction action, int cols, int rows) {
+            edited_.push_back({action, cols, rows});
+        };
+        EventGuard::SetHandler(
+            [this](const Exception& error) { errors_.push_back(error.Message()); });
+    }
+    void SetClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+    QString Clipboard() const { return QGuiApplication::clipboard()->text(); }
+    bool Selected(int col, int row) const {
+        return grid_->ColAxis().IsSelected(col) && grid_->RowAxis().IsSelected(row);
+    }
+    // The menu that a right press, the Menu key or Shift+F10 opened.
+    QMenu* OpenMenu() {
+        QMenu* menu = nullptr;
+        for (int i = 0; i < 50 && menu == nullptr; ++i) {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) {
+                QTest::qWait(10);
+            }
+        }
+        return menu;
+    }
+
+    std::vector<Edited> edited_;
+    std::vector<std::string> errors_;
+};
+
+struct KeyCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers mods;
+};
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GridPasteKeys : public GridBlockEditTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(GridPasteKeys, PasteTheBlockAtTheCurrentCellAndSelectIt) {
+    grid_->SetCells(2, 1, "old");
+    grid_->SetCells(3, 2, "right of a short line");
+    MoveTo(1, 1);
+    SetClipboard("1\t2\t\"a\tb\"\r\n4\r\n");
+    Key(GetParam().key, GetParam().mods);
+    EXPECT_EQ(grid_->Cells(1, 1), "1");
+    EXPECT_EQ(grid_->Cells(2, 1), "2");
+    EXPECT_EQ(grid_->Cells(3, 1), "a\tb");
+    EXPECT_EQ(grid_->Cells(1, 2), "4");
+    EXPECT_EQ(grid_->Cells(3, 2), "right of a short line");
+    EXPECT_EQ(grid_->Col(), 1);
+    EXPECT_EQ(grid_->Row(), 1);
+    EXPECT_TRUE(clicks_.empty());
+    EXPECT_FALSE(grid_->EditorMode());
+    EXPECT_TRUE(Selected(1, 1));
+    EXPECT_TRUE(Selected(3, 2));
+    EXPECT_FALSE(Selected(4, 1));
+    EXPECT_FALSE(Selected(1, 3));
+    EXPECT_EQ(edited_, (std::vector<Edited>{{TBlockAction::Paste, 3, 2}}));
+    EXPECT_TRUE(errors_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GridPasteKeys,
+                         ::testing::Values(KeyCase{"CtrlV", Qt::Key_V, kCtrl},
+                                           KeyCase{"ShiftInsert", Qt::Key_Insert, kShift}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridBlockEditTest, PasteKeepsCellsBeyondTheGridAndTheirTextsAsTheyStand) {
+    MoveTo(4, 4);
+    SetClipboard("x 0x1F\n  -7  ");
+    Key(Qt::Key_V, kCtrl);
+    EXPECT_EQ(grid_->Cells(4, 4), "x");
+    EXPECT_EQ(grid_->Cells(5, 4), "0x1F");
+    EXPECT_EQ(grid_->Cells(4, 5), "-7");
+    EXPECT_EQ(grid_->ColCount(), 5);
+    EXPECT_EQ(grid_->RowCount(), 5);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(GridBlockEditTest, WideRaggedBlockLandsCellForCell) {
+    // Wider than the strips the block is taken in, rows of differing lengths.
+    const int lengths[] = {37, 5, 0, 20};
+    QString text;
+    for (const int length : lengths) {
+        for (int c = 0; c < std::max(length, 1); ++c) {
+            text += (c > 0 ? "\t" : "") + (length == 0 ? QString() : QString::number(c * 100));
+        }
+        text += "\n";
+    }
+    grid_->SetCells(6, 1, "right of row 1");
+    SetClipboard(text);
+    Key(Qt::Key_V, kCtrl);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < lengths[r]; ++c) {
+            EXPECT_EQ(grid_->Cells(c, r), std::to_string(c * 100)) << c << "," << r;
+        }
+    }
+    EXPECT_EQ(grid_->Cells(6, 1), "right of row 1");
+    EXPECT_EQ(grid_->Cells(0, 2), "");
+    EXPECT_EQ(grid_->Store().Size(), 37u + 5u + 20u + 1u);
+    EXPECT_EQ(edited_, (std::vector<Edited>{{TBlockAction::Paste, 37, 4}}));
+}
+
+TEST_F(GridBlockEditTest, EmptyFieldEmptiesItsCell) {
+    grid_->SetCells(1, 0, "gone");
+    SetClipboard("1,,3");
+    Key(Qt::Key_V, kCtrl);
+    EXPECT_EQ(grid_->Cells(1, 0), "");
+    EXPECT_EQ(grid_->Cells(2, 0), "3");
+}
+
+TEST_F(GridBlockEditTest, ClipboardWithoutTextDoesNothing) {
+    grid_->SetCells(0, 0, "kept");
+    QGuiApplication::clipboard()->clear();
+    Key(Qt::Key_V, kCtrl);
+    EXPECT_EQ(grid_->Cells(0, 0), "kept");
+    EXPECT_TRUE(edited_.empty());
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(GridBlockEditTest, BlockPastTheLastAddressPastesNothingAndSaysSo) {
+    Order(INT_MAX);
+    Key(Qt::Key_End, kCtrl);
+    SetClipboard("1\t2\n3\t4");
+    Key(Qt::Key_V, kCtrl);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("past column 2147483646"), std::string::npos) << errors_[0];
+    EXPECT_EQ(grid_->Store().Size(), 0u);
+    // One column narrower fits up to column 2147483646; rows are checked as well.
+    MoveTo(0, 0);
+    grid_->SetCells(0, 0, "");
+    Key(Qt::Key_End, kCtrl);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Up);
+    clicks_.clear();
+    SetClipboard("1\t2\n3\t4\n5\t6");
+    Key(Qt::Key_V, kCtrl);
+    ASSERT_EQ(errors_.size(), 2u);
+    EXPECT_NE(errors_[1].find("past row 2147483646"), std::string::npos) << errors_[1];
+    EXPECT_EQ(grid_->Store().Size(), 0u);
+    SetClipboard("1\t2\n3\t4");
+    Key(Qt::Key_V, kCtrl);
+    EXPECT_EQ(errors_.size(), 2u);
+    EXPECT_EQ(grid_->Cells(INT_MAX - 1, INT_MAX - 1), "4");
+}
+
+TEST_F(GridBlockEditTest, CopyPutsTheSelectionAsTabSeparatedLines) {
+    grid_->SetCells(0, 0, "1");
+    grid_->SetCells(1, 0, "a\tb");
+    grid_->SetCells(1, 1, "say \"x\"");
+    Key(Qt::Key_Right, kShift);
+    Key(Qt::Key_Down, kShift);
+    clicks_.clear();
+    Key(Qt::Key_C, kCtrl);
+    EXPECT_EQ(Clipboard(), "1\t\"a\tb\"\n\t\"say \"\"x\"\"\"\n");
+    SetClipboard("other");
+    Key(Qt::Key_Insert, kCtrl);
+    EXPECT_EQ(Clipboard(), "1\t\"a\tb\"\n\t\"say \"\"x\"\"\"\n");
+    EXPECT_TRUE(clicks_.empty());
+}
+
+TEST_F(GridBlockEditTest, CopyWithoutARangeIsTheCurrentCell) {
+    grid_->SetCells(2, 0, "12");
+    MoveTo(2, 0);
+    Key(Qt::Key_C, kCtrl);
+    EXPECT_EQ(Clipboard(), "12\n");
+}
+
+TEST_F(GridBlockEditTest, SelectionTooLargeToCopyIsRefusedAtOnce) {
+    Order(INT_MAX);
+    SetClipboard("as it was");
+    Key(Qt::Key_End, kCtrl | kShift);
+    Key(Qt::Key_C, kCtrl);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("too large to copy"), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find("4194304"), std::string::npos) << errors_[0];
+    EXPECT_EQ(Clipboard(), "as it was");
+}
+
+class GridCutKeys : public GridBlockEditTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(GridCutKeys, CopyThenEmptyTheSelection) {
+    grid_->SetCells(0, 0, "1");
+    grid_->SetCells(1, 0, "2");
+    grid_->SetCells(2, 0, "3");
+    Key(Qt::Key_Right, kShift);
+    Key(GetParam().key, GetParam().mods);
+    EXPECT_EQ(Clipboard(), "1\t2\n");
+    EXPECT_EQ(grid_->Cells(0, 0), "");
+    EXPECT_EQ(grid_->Cells(1, 0), "");
+    EXPECT_EQ(grid_->Cells(2, 0), "3");
+    EXPECT_EQ(edited_, (std::vector<Edited>{{TBlockAction::Cut, 2, 1}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GridCutKeys,
+                         ::testing::Values(KeyCase{"CtrlX", Qt::Key_X, kCtrl},
+                                           KeyCase{"ShiftDelete", Qt::Key_Delete, kShift}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridBlockEditTest, CutOfASelectionTooLargeToCopyEmptiesNothing) {
+    Order(INT_MAX);
+    grid_->SetCells(0, 0, "1");
+    Key(Qt::Key_End, kCtrl | kShift);
+    Key(Qt::Key_X, kCtrl);
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(grid_->Cells(0, 0), "1");
+}
+
+TEST_F(GridBlockEditTest, DeleteEmptiesTheSelectionAndBackspaceStillOpensTheEditor) {
+    grid_->SetCells(0, 0, "1");
+    grid_->SetCells(0, 1, "2");
+    SetClipboard("untouched");
+    Key(Qt::Key_Down, kShift);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid_->Cells(0, 0), "");
+    EXPECT_EQ(grid_->Cells(0, 1), "");
+    EXPECT_EQ(Clipboard(), "untouched");
+    EXPECT_EQ(edited_, (std::vector<Edited>{{TBlockAction::Delete, 1, 2}}));
+    grid_->SetCells(0, 1, "5");
+    Key(Qt::Key_Backspace);
+    EXPECT_TRUE(grid_->EditorMode());
+}
+
+TEST_F(GridBlockEditTest, DeleteOfTheWholeLargestGridTouchesOnlyStoredCells) {
+    Order(INT_MAX);
+    grid_->SetCells(0, 0, "1");
+    grid_->SetCells(INT_MAX - 1, INT_MAX - 1, "2");
+    Key(Qt::Key_End, kCtrl | kShift);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid_->Store().Size(), 0u);
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(grid_->Cells(0, 0), "1");
+    EXPECT_EQ(grid_->Cells(INT_MAX - 1, INT_MAX - 1), "2");
+}
+
+TEST_F(GridBlockEditTest, UndoTakesThePasteBackAndAgainPutsItBack) {
+    grid_->SetCells(1, 0, "old");
+    SetClipboard("a\tb\tc\nd");
+    Key(Qt::Key_V, kCtrl);
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(grid_->Cells(0, 0), "");
+    EXPECT_EQ(grid_->Cells(1, 0), "old");
+    EXPECT_EQ(grid_->Cells(2, 0), "");
+    EXPECT_EQ(grid_->Cells(0, 1), "");
+    EXPECT_EQ(grid_->Store().Size(), 1u);
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(grid_->Cells(0, 0), "a");
+    EXPECT_EQ(grid_->Cells(1, 0), "b");
+    EXPECT_EQ(grid_->Cells(2, 0), "c");
+    EXPECT_EQ(grid_->Cells(0, 1), "d");
+    EXPECT_EQ(grid_->Store().Size(), 4u);
+    EXPECT_EQ(edited_.back(), (Edited{TBlockAction::Undo, 3, 2}));
+    EXPECT_TRUE(clicks_.empty());
+}
+
+TEST_F(GridBlockEditTest, UndoOfACutBringsTheTextsBack) {
+    grid_->SetCells(0, 0, "1");
+    grid_->SetCells(1, 0, "2");
+    Key(Qt::Key_Right, kShift);
+    Key(Qt::Key_X, kCtrl);
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(grid_->Cells(0, 0), "1");
+    EXPECT_EQ(grid_->Cells(1, 0), "2");
+}
+
+TEST_F(GridBlockEditTest, WithTheEditorOpenTheKeysKeepTheirEditorMeaning) {
+    grid_->SetCells(0, 0, "12");
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid_->EditorMode());
+    SetClipboard("3\t4");
+    Key(Qt::Key_V, kCtrl);
+    EXPECT_EQ(grid_->Cells(1, 0), "");
+    EXPECT_TRUE(edited_.empty());
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Delete);
+    EXPECT_TRUE(grid_->EditorMode());
+    EXPECT_TRUE(edited_.empty());
+}
+
+struct MenuCase {
+    const char* name;
+    std::function<void(GridBlockEditTest&)> open;
+};
+void PrintTo(const MenuCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GridEditMenu : public GridBlockEditTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(GridEditMenu, OffersTheEditBoxActionsGreyedWhenTheyCannotAct) {
+    MoveTo(1, 1);
+    QGuiApplication::clipboard()->clear();
+    GetParam().open(*this);
+    QMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    QStringList enabled;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            texts << action->text();
+            if (action->isEnabled()) {
+                enabled << action->text();
+            }
+        }
+    }
+    EXPECT_EQ(texts, (QStringList{"&Undo", "Cu&t", "&Copy", "&Paste", "Delete"}));
+    EXPECT_EQ(enabled, (QStringList{"Cu&t", "&Copy", "Delete"}));
+    menu->close();
+    EXPECT_TRUE(clicks_.empty());
+    EXPECT_EQ(grid_->Col(), 1);
+    EXPECT_EQ(grid_->Row(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openers, GridEditMenu,
+    ::testing::Values(
+        MenuCase{"RightPress",
+                 [](GridBlockEditTest& t) { t.Press(t.Center(2, 2), Qt::RightButton); }},
+        MenuCase{"MenuKey", [](GridBlockEditTest& t) { t.Key(Qt::Key_Menu); }},
+        MenuCase{"ShiftF10", [](GridBlockEditTest& t) { t.Key(Qt::Key_F10, kShift); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridBlockEditTest, MenuActionsActOnTheSelection) {
+    grid_->SetCells(0, 0, "1");
+    SetClipboard("7");
+    Key(Qt::Key_Menu);
+    QMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>("edit-delete")->trigger();
+    EXPECT_EQ(grid_->Cells(0, 0), "");
+    menu->close();
+    Key(Qt::Key_Menu);
+    menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->findChild<QAction*>("edit-undo")->isEnabled());
+    menu->findChild<QAction*>("edit-paste")->trigger();
+    EXPECT_EQ(grid_->Cells(0, 0), "7");
+    menu->close();
+}
+
+} // namespace

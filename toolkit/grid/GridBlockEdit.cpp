@@ -1,0 +1,304 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/grid/GridBlockEdit.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+
+#include "calc/Exception.h"
+#include "toolkit/base/ClipboardText.h"
+#include "toolkit/base/EventGuard.h"
+#include "toolkit/base/TextCrossing.h"
+#include "toolkit/grid/GridAccessible.h"
+#include "toolkit/grid/MatrixText.h"
+#include "toolkit/grid/TStringGrid.h"
+
+namespace {
+
+enum class BlockKey { None, Paste, Copy, Cut, Delete, Undo, Menu };
+
+BlockKey blockKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = mods == Qt::ControlModifier;
+    const bool shift = mods == Qt::ShiftModifier;
+    const bool plain = mods == Qt::NoModifier;
+    switch (event.key()) {
+    case Qt::Key_V:
+        return ctrl ? BlockKey::Paste : BlockKey::None;
+    case Qt::Key_C:
+        return ctrl ? BlockKey::Copy : BlockKey::None;
+    case Qt::Key_X:
+        return ctrl ? BlockKey::Cut : BlockKey::None;
+    case Qt::Key_Z:
+        return ctrl ? BlockKey::Undo : BlockKey::None;
+    case Qt::Key_Insert:
+        return shift ? BlockKey::Paste : ctrl ? BlockKey::Copy : BlockKey::None;
+    case Qt::Key_Delete:
+        return shift ? BlockKey::Cut : plain ? BlockKey::Delete : BlockKey::None;
+    case Qt::Key_Menu:
+        return plain ? BlockKey::Menu : BlockKey::None;
+    case Qt::Key_F10:
+        return shift ? BlockKey::Menu : BlockKey::None;
+    default:
+        return BlockKey::None;
+    }
+}
+
+// The fields of a block, column by column, the store's own order, so that
+// each text is appended. The lengths of the rows say where each column starts;
+// the fields then arrive row by row, each put at its column's next place.
+CellWrites columnByColumn(int col, int row, std::string_view text, const std::vector<int>& lengths,
+                          int width) {
+    std::vector<std::size_t> next(std::size_t(width) + 1, 0);
+    for (const int length : lengths) {
+        ++next[std::size_t(length)];
+    }
+    // next[c] counts rows of length c; the rows longer than c fill column c.
+    std::size_t longer = lengths.size();
+    std::size_t start = 0;
+    for (std::size_t c = 0; c < std::size_t(width); ++c) {
+        longer -= next[c];
+        next[c] = start;
+        start += longer;
+    }
+    CellWrites writes;
+    writes.entries.resize(start);
+    MatrixText::ForEachField(text, [&](int r, int c, std::string&& field) {
+        writes.entries[next[std::size_t(c)]++] = {col + c, row + r, std::move(field)};
+    });
+    // Every line has a first field: the block spans its widest line and all lines.
+    writes.left = col;
+    writes.top = row;
+    writes.right = col + width - 1;
+    writes.bottom = row + int(lengths.size()) - 1;
+    return writes;
+}
+
+std::string cellCount(std::int64_t width, std::int64_t height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+} // namespace
+
+bool GridBlockEdit::KeyPress(QKeyEvent* event) {
+    const BlockKey key = blockKey(*event);
+    if (key == BlockKey::None) {
+        return false;
+    }
+    EventGuard::Run([&] {
+        switch (key) {
+        case BlockKey::Menu:
+            ShowMenu(grid_.viewport()->mapToGlobal(
+                grid_.CellRect(grid_.Col(), grid_.Row()).bottomLeft()));
+            break;
+        case BlockKey::Paste:
+            Paste();
+            break;
+        case BlockKey::Copy:
+            Copy();
+            break;
+        case BlockKey::Cut:
+            Cut();
+            break;
+        case BlockKey::Delete:
+            Delete();
+            break;
+        case BlockKey::Undo:
+            Undo();
+            break;
+        case BlockKey::None:
+            break;
+        }
+    });
+    return true;
+}
+
+QMenu* GridBlockEdit::Menu() {
+    if (grid_.EditorMode()) {
+        return nullptr;
+    }
+    // Worded and ordered like the edit boxes' own menu.
+    auto* menu = new QMenu(&grid_);
+    const auto add = [menu](const char* name, const QString& text, QKeySequence::StandardKey key,
+                            bool enabled, std::function<void()> act) {
+        QAction* action = menu->addAction(text, [act] { EventGuard::Run(act); });
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+        action->setEnabled(enabled);
+    };
+    const bool canWrite = writable();
+    const bool canPaste = canWrite && ClipboardText::MayHoldText(QClipboard::Clipboard);
+    add("edit-undo", QMenu::tr("&Undo"), QKeySequence::Undo, canWrite && CanUndo(),
+        [this] { Undo(); });
+    menu->addSeparator();
+    add("edit-cut", QMenu::tr("Cu&t"), QKeySequence::Cut, canWrite, [this] { Cut(); });
+    add("edit-copy", QMenu::tr("&Copy"), QKeySequence::Copy, true, [this] { Copy(); });
+    add("edit-paste", QMenu::tr("&Paste"), QKeySequence::Paste, canPaste, [this] { Paste(); });
+    add("edit-delete", QMenu::tr("Delete"), QKeySequence::Delete, canWrite, [this] { Delete(); });
+    return menu;
+}
+
+void GridBlockEdit::ShowMenu(const QPoint& globalPos) {
+    if (QMenu* menu = Menu()) {
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(globalPos);
+    }
+}
+
+bool GridBlockEdit::writable() const {
+    return (grid_.Options() & goEditing) != 0;
+}
+
+GridBlockEdit::Rect GridBlockEdit::selection() const {
+    const GridAxis& cols = grid_.ColAxis();
+    const GridAxis& rows = grid_.RowAxis();
+    return {std::min(cols.Current(), cols.Anchor()), std::min(rows.Current(), rows.Anchor()),
+            std::max(cols.Current(), cols.Anchor()), std::max(rows.Current(), rows.Anchor())};
+}
+
+// --- paste ------------------------------------------------------------------
+
+void GridBlockEdit::Paste() {
+    if (!writable() || grid_.EditorMode()) {
+        return;
+    }
+    // A second paste while the first is still waiting for its text is dropped.
+    ClipboardText::Read(QClipboard::Clipboard, &grid_, [this](std::optional<QString> text) {
+        EventGuard::Run([&] { PasteText(text); });
+    });
+}
+
+void GridBlockEdit::PasteText(const std::optional<QString>& text) {
+    if (!text) {
+        throw ClipboardText::NoAnswer();
+    }
+    if (text->isEmpty() || grid_.EditorMode()) {
+        return;
+    }
+    const std::string utf8 = ToStdString(*text);
+    std::vector<int> lengths = MatrixText::RowLengths(utf8);
+    if (lengths.empty()) {
+        return;
+    }
+    const int col = grid_.Col();
+    const int row = grid_.Row();
+    const std::int64_t width = *std::max_element(lengths.begin(), lengths.end());
+    const std::int64_t height = std::int64_t(lengths.size());
+    if (col + width - 1 > kLastAddress) {
+        throw Exception("A block of " + cellCount(width, height) + " cells from column " +
+                        std::to_string(col) + " would reach past column " +
+                        std::to_string(kLastAddress) + ": nothing was pasted");
+    }
+    if (row + height - 1 > kLastAddress) {
+        throw Exception("A block of " + cellCount(width, height) + " cells from row " +
+                        std::to_string(row) + " would reach past row " +
+                        std::to_string(kLastAddress) + ": nothing was pasted");
+    }
+    const CellWrites writes = columnByColumn(col, row, utf8, lengths, int(width));
+    const BlockShape shape = BlockShape::Ragged(col, row, std::move(lengths));
+    BlockUndo undo = BlockUndo::Before(grid_.Store(), shape);
+    write(writes);
+    undo_ = std::move(undo);
+    select(shape);
+    grid_.blockEdited(TBlockAction::Paste, shape.Width(), shape.Height());
+}
+
+// --- copy, cut, delete --------------------------------------------------------
+
+void GridBlockEdit::Copy() {
+    copySelection();
+}
+
+void GridBlockEdit::copySelection() {
+    const Rect sel = selection();
+    const std::string size = cellCount(sel.Width(), sel.Height());
+    if (sel.Width() * sel.Height() > kCopyCellLimit) {
+        throw Exception("The selection of " + size + " cells is too large to copy: at most " +
+                        std::to_string(kCopyCellLimit) + " cells can be copied at once");
+    }
+    // The texts gathered column by column, the store's order, then written
+    // row by row: a lookup per cell across columns would cost far more.
+    static const std::string kEmpty;
+    const std::size_t width = std::size_t(sel.Width());
+    std::vector<const std::string*> cells(width * std::size_t(sel.Height()), &kEmpty);
+    grid_.Store().ForEachIn(
+        sel.col0, sel.row0, sel.col1, sel.row1, [&](int col, int row, const std::string& text) {
+            cells[std::size_t(row - sel.row0) * width + std::size_t(col - sel.col0)] = &text;
+        });
+    std::string text;
+    const bool fits = MatrixText::Format(
+        sel.col0, sel.row0, int(width), int(sel.Height()),
+        [&](int col, int row) -> const std::string& {
+            return *cells[std::size_t(row - sel.row0) * width + std::size_t(col - sel.col0)];
+        },
+        kCopyByteLimit, text);
+    if (!fits) {
+        throw Exception("The selection of " + size + " cells is too large to copy: its text " +
+                        "would pass " + std::to_string(kCopyByteLimit >> 20) + " MB");
+    }
+    QGuiApplication::clipboard()->setText(ToQString(text));
+}
+
+void GridBlockEdit::Cut() {
+    if (!writable()) {
+        return;
+    }
+    copySelection(); // a refused copy empties nothing
+    empty(true);
+}
+
+void GridBlockEdit::Delete() {
+    if (writable()) {
+        empty(false);
+    }
+}
+
+void GridBlockEdit::empty(bool cut) {
+    const Rect sel = selection();
+    const BlockShape shape =
+        BlockShape::Rectangle(sel.col0, sel.row0, int(sel.Width()), int(sel.Height()));
+    BlockUndo undo = BlockUndo::Before(grid_.Store(), shape);
+    // The cells that hold a text are the ones the record keeps.
+    CellWrites writes = undo.Writes(grid_.Store());
+    for (CellWrite& cell : writes.entries) {
+        cell.text.clear();
+    }
+    write(writes);
+    undo_ = std::move(undo);
+    grid_.blockEdited(cut ? TBlockAction::Cut : TBlockAction::Delete, shape.Width(),
+                      shape.Height());
+}
+
+// --- undo -------------------------------------------------------------------
+
+void GridBlockEdit::Undo() {
+    if (!writable() || !undo_.CanUndo()) {
+        return;
+    }
+    const CellWrites writes = undo_.Writes(grid_.Store());
+    BlockUndo redo = undo_.Reverse(grid_.Store());
+    write(writes);
+    undo_ = std::move(redo);
+    select(undo_.Shape());
+    grid_.blockEdited(TBlockAction::Undo, undo_.Shape().Width(), undo_.Shape().Height());
+}
+
+// --- writing ------------------------------------------------------------------
+
+void GridBlockEdit::write(const CellWrites& writes) {
+    grid_.WriteCells(writes);
+}
+
+void GridBlockEdit::select(const BlockShape& shape) {
+    // The current cell stays where it is, so only a block that starts there
+    // can become the selection: its far corner is the anchor.
+    if (grid_.Col() == shape.Col() && grid_.Row() == shape.Row()) {
+        grid_.selectTo(shape.LastCol(), shape.LastRow());
+    }
+}

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// A block of cell texts as plain text on the clipboard: split what another
+// program gives us into rows and fields, and write a block back the way
+// spreadsheets read it (tab-separated, LF at each row's end).
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace MatrixText {
+
+// Each row holds the fields of one line, in order; a row may be shorter than
+// others, and the cells to the right of its end are not part of the block.
+using Rows = std::vector<std::vector<std::string>>;
+
+// Lines end at CR LF, LF or CR; one final line break adds no row, and the
+// empty text has none. A text holding a tab splits at tabs, else one holding
+// a comma or semicolon at those, else at runs of spaces. In tab and comma
+// texts a field in double quotes may hold separators, line breaks and doubled
+// quotes. Spaces around a field are dropped; every line holds at least one
+// field, so an empty line empties the first cell of its row.
+Rows Split(std::string_view text);
+
+// The number of fields on each line, as Split gives them, without keeping the fields.
+std::vector<int> RowLengths(std::string_view text);
+
+// visit(row, col, field) for each field of Split, row by row, without keeping them.
+using FieldVisit = std::function<void(int row, int col, std::string&& field)>;
+void ForEachField(std::string_view text, const FieldVisit& visit);
+
+// The widest row of a block.
+std::size_t Width(const Rows& rows);
+
+using Reader = std::function<const std::string&(int col, int row)>;
+
+// The block of width x height cells from (col, row) as tab-separated lines,
+// each ended by LF. A field that holds a tab, a line break or a double quote,
+// or begins or ends with a space, is quoted, so that Split gives it back whole.
+// Returns false, leaving out unchanged, once the text would pass maxBytes.
+bool Format(int col, int row, int width, int height, const Reader& read, std::size_t maxBytes,
+            std::string& out);
+
+// One field as Format writes it, appended to out.
+void AppendField(std::string_view text, std::string& out);
+
+} // namespace MatrixText
