@@ -173,3 +173,6 @@ def case_table_reading_stays_bounded(p):
     check(after - before < 1024, f"resident memory grew by {after - before} KiB")
     last = table.getAccessibleAt(2147483646, 2147483646)
     check(description_of(last) == "row 2147483647, column 2147483647", "the far corner's place")
+    # Orca reads a focused cell's whole row, column by column, whenever the
+    # table gives it the cell's row: this wide a table gives none.
+    check(cell_place(last) == (-1, -1), f"the table gives the far corner's place {cell_place(last)}")

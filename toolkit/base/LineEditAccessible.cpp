@@ -129,8 +129,16 @@ void LineEditAccessible::scrollToSubstring(int startIndex, int) {
     edit()->setCursorPosition(startIndex);
 }
 
+// A plain text is one run of the same attributes. Tools build a line from
+// the runs, so an empty run at each offset would lose its last character.
 QString LineEditAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
-    *startOffset = *endOffset = offset;
+    const int count = characterCount();
+    if (offset < 0 || offset > count) {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
+    *startOffset = 0;
+    *endOffset = count;
     return {};
 }
 

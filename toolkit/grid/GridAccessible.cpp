@@ -140,12 +140,12 @@ int GridAccessible::indexOfChild(const QAccessibleInterface* child) const {
     if (cell == nullptr || cell->Grid() != grid()) {
         return -1;
     }
-    const int rowSlot = grid()->RowAxis().SlotInView(cell->rowIndex());
-    const int colSlot = grid()->ColAxis().SlotInView(cell->columnIndex());
+    const int rowSlot = grid()->RowAxis().SlotInView(cell->Row());
+    const int colSlot = grid()->ColAxis().SlotInView(cell->Column());
     if (rowSlot >= 0 && colSlot >= 0) {
         return rowSlot * grid()->ColAxis().InViewCount() + colSlot;
     }
-    const bool current = cell->rowIndex() == grid()->Row() && cell->columnIndex() == grid()->Col();
+    const bool current = cell->Row() == grid()->Row() && cell->Column() == grid()->Col();
     return current ? childCount() - 1 : -1;
 }
 

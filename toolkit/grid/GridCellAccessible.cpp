@@ -35,6 +35,10 @@ QAccessibleInterface* GridCellAccessible::parent() const {
     return grid_ ? QAccessible::queryAccessibleInterface(grid_.data()) : nullptr;
 }
 
+bool GridCellAccessible::placeTold() const {
+    return grid_ && grid_->ColCount() <= kRowReadColumns;
+}
+
 bool GridCellAccessible::isCurrent() const {
     return grid_ && grid_->Row() == row_ && grid_->Col() == column_;
 }

@@ -17,6 +17,14 @@ public:
     static QString PlaceText(int row, int column);
 
     TStringGrid* Grid() const { return grid_.data(); }
+    int Row() const { return row_; }
+    int Column() const { return column_; }
+
+    // Orca 43 reads a focused cell's whole row, asking the table for every
+    // column, whenever the table tells it the cell's row; past this many
+    // columns that takes seconds (weeks at the largest order). Wider grids
+    // leave the place to the description, which says it anyway.
+    static constexpr int kRowReadColumns = 256;
 
     bool isValid() const override;
     QObject* object() const override { return nullptr; }
@@ -36,14 +44,15 @@ public:
     bool isSelected() const override;
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return column_; }
-    int rowIndex() const override { return row_; }
+    int columnIndex() const override { return placeTold() ? column_ : -1; }
+    int rowIndex() const override { return placeTold() ? row_ : -1; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
     bool isCurrent() const;
+    bool placeTold() const;
     QAccessibleInterface* openEditor() const;
 
     QPointer<TStringGrid> grid_; // the cache may outlive the grid at exit

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/grid/GridEditor.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
@@ -43,8 +44,13 @@ void GridEditor::Open(int col, int row, const QRect& cell, Start start) {
     col_ = col;
     row_ = row;
     open_ = true;
-    load();
     Place(cell);
+    load();
+    // Tools keep what they learnt of an object: a fresh one for each opening
+    // is under its own cell from its first event on, where it already lies.
+    // The load's own events go out under the hidden old one, which tools
+    // pass over, and not as news of the box that is about to take the focus.
+    renewAccessible();
     show();
     setFocus(Qt::OtherFocusReason);
     if (start == Start::SelectAll) {
@@ -52,6 +58,12 @@ void GridEditor::Open(int col, int row, const QRect& cell, Start start) {
     } else {
         deselect();
         end(false);
+    }
+}
+
+void GridEditor::renewAccessible() {
+    if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(this)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
     }
 }
 

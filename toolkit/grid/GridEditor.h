@@ -22,8 +22,8 @@ public:
     int Col() const { return col_; }
     int Row() const { return row_; }
 
-    // Loads the cell's text (writing nothing back), lays the editor over cell
-    // and takes the focus.
+    // Lays the editor over cell, loads the cell's text (writing nothing back)
+    // and takes the focus; assistive tools see a new object each time.
     void Open(int col, int row, const QRect& cell, Start start);
     // Hides the editor; its text is already in the store.
     void Close();
@@ -47,6 +47,7 @@ protected:
 
 private:
     void load();
+    void renewAccessible();
     void report(const QString& text);
 
     const CellStore& store_;

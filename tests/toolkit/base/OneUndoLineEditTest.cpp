@@ -18,6 +18,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "toolkit/base/OneUndoLineEdit.h"
 
@@ -164,6 +165,13 @@ TEST_P(LongTextTest, KeysActAsOnAPlainLineEditHoldingTheWholeText) {
     EXPECT_EQ(text->cursorPosition(), plain.cursorPosition());
     EXPECT_TRUE(access->text(QAccessible::Value) == plain.text());
     EXPECT_TRUE(text->text(0, text->characterCount()) == plain.text());
+    // Tools build the spoken line from the attribute runs: one over the whole text.
+    for (const int offset : {0, int(plain.text().size()) / 2, int(plain.text().size())}) {
+        int start = -2;
+        int end = -2;
+        text->attributes(offset, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(0, int(plain.text().size()))) << offset;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, LongTextTest,

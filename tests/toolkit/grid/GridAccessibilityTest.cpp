@@ -5,6 +5,7 @@
 
 #include "tests/toolkit/grid/GridFixture.h"
 #include "toolkit/grid/GridAccessible.h"
+#include "toolkit/grid/GridCellAccessible.h"
 
 namespace {
 
@@ -202,4 +203,98 @@ TEST_F(GridTest, AssistiveToolsHearOfMovesAndEdits) {
     ASSERT_FALSE(typed.empty());
     EXPECT_EQ(typed.back(), Seen(QAccessible::Focus, cell)) << "the focus ends on the cell";
     EXPECT_TRUE(has(formed, {QAccessible::TableModelChanged, Table(grid_)}));
+}
+
+// Orca reads a focused cell's whole row, column by column, when the table
+// gives it the cell's row: wide grids keep the place to the description.
+TEST_F(GridTest, TheTableGivesACellsPlaceOnlyWhileARowIsShortToRead) {
+    struct Case {
+        const char* name;
+        int order;
+        bool placeTold;
+    };
+    const Case cases[] = {
+        {"the start grid", 5, true},
+        {"as wide as a row is read", GridCellAccessible::kRowReadColumns, true},
+        {"one column wider", GridCellAccessible::kRowReadColumns + 1, false},
+        {"the largest order", INT_MAX, false},
+    };
+    for (const Case& c : cases) {
+        Order(c.order);
+        QAccessibleInterface* table = Table(grid_);
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(1, 2);
+        ASSERT_NE(cell, nullptr) << c.name;
+        EXPECT_EQ(Place(cell)->rowIndex(), c.placeTold ? 1 : -1) << c.name;
+        EXPECT_EQ(Place(cell)->columnIndex(), c.placeTold ? 2 : -1) << c.name;
+        EXPECT_EQ(cell->text(QAccessible::Description), "row 2, column 3") << c.name;
+        EXPECT_EQ(table->child(table->indexOfChild(cell)), cell) << c.name;
+    }
+}
+
+// What a tool can learn of the editor when it shows and when it takes the
+// focus: its parent and its place on the screen.
+class EditorSeen : public QObject {
+public:
+    struct Seen {
+        QEvent::Type when;
+        QAccessible::Id editor;
+        QAccessibleInterface* parent;
+        QRect rect;
+    };
+    explicit EditorSeen(QWidget* editor) { editor->installEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::FocusIn) {
+            QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(object);
+            seen.push_back(
+                {event->type(), QAccessible::uniqueId(editor), editor->parent(), editor->rect()});
+        }
+        return false;
+    }
+    std::vector<Seen> seen;
+};
+
+// A tool keeps what it learnt of an object: the editor must not be seen under
+// the cell it was last open on, not even for its first event.
+TEST_F(GridTest, TheEditorIsUnderItsOwnCellFromItsFirstEventOn) {
+    QAccessibleInterface* table = Table(grid_);
+    Type("1");
+    Key(Qt::Key_Return);
+    auto* editorWidget = grid_->InplaceEditor();
+    ASSERT_NE(editorWidget, nullptr);
+    const QAccessible::Id before =
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(editorWidget));
+    EditorSeen seen(editorWidget);
+    Key(Qt::Key_Right);
+    Type("2");
+    ASSERT_TRUE(grid_->EditorMode());
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 1);
+    ASSERT_EQ(seen.seen.size(), 2u);
+    for (const EditorSeen::Seen& s : seen.seen) {
+        const char* when = s.when == QEvent::Show ? "on showing" : "on taking the focus";
+        EXPECT_NE(s.editor, before) << when << ": a new object, nothing known of it yet";
+        EXPECT_EQ(s.parent, cell) << when;
+        EXPECT_EQ(s.rect, cell->rect()) << when;
+    }
+    EXPECT_EQ(grid_->Cells(1, 0), "2");
+}
+
+// Tools build the spoken line from the text's attribute runs: a plain text is
+// one run over the whole of it, wherever they ask.
+TEST_F(GridTest, TheEditorsTextIsOneRunOfAttributes) {
+    grid_->SetCells(0, 0, "12");
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid_->EditorMode());
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(grid_->InplaceEditor())->textInterface();
+    ASSERT_NE(text, nullptr);
+    for (int offset = 0; offset <= 2; ++offset) {
+        int start = -2;
+        int end = -2;
+        EXPECT_EQ(text->attributes(offset, &start, &end), "") << offset;
+        EXPECT_EQ(std::pair(start, end), std::pair(0, 2)) << "at " << offset;
+    }
+    int start = 0;
+    int end = 0;
+    text->attributes(3, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(-1, -1)) << "past the end";
 }
