@@ -34,6 +34,7 @@ private:
     int autoHeight() const;
     void adjustHeight();
     void hideSelectionWhenInactive();
+    void drawEdgeAsClientEdge();
 
     int maxLength_ = 0;
     bool autoSelect_ = true;
