@@ -22,6 +22,7 @@
 #include "toolkit/shell/LaunchShowState.h"
 #include "toolkit/shell/ProgramIcon.h"
 #include "toolkit/shell/QuietFontWarnings.h"
+#include "toolkit/shell/SessionManagerLink.h"
 #include "toolkit/shell/WindowSystem.h"
 #include "toolkit/shell/X11Names.h"
 
@@ -84,12 +85,14 @@ std::unique_ptr<QApplication> startQt(int argc, char** argv, const QString& titl
 
 // The last resort: no window owns the box, and without Qt there is only stderr.
 void showApplicationError(const std::exception_ptr& failure) {
-    const std::string text = ErrorDisplay::BoxText(MessageOf(failure));
-    if (qApp) {
-        ErrorDisplay::Show(QStringLiteral("Application Error"), ToQString(text), nullptr);
-    } else {
-        std::fprintf(stderr, "Application Error: %s\n", text.c_str());
-    }
+    AsException(failure, [](const Exception& error) {
+        const std::string text = ErrorDisplay::BoxText(error.Message());
+        if (qApp) {
+            ErrorDisplay::Show(QStringLiteral("Application Error"), ToQString(text), nullptr);
+        } else {
+            std::fprintf(stderr, "Application Error: %s\n", text.c_str());
+        }
+    });
 }
 
 } // namespace
@@ -109,6 +112,8 @@ TApplication::TApplication(int& argc, char** argv, SystemServices services)
     // Qt names a window by the executable where that name is empty: ours are
     // named exactly by the title.
     X11Names::SetProgramClass(title.toUtf8());
+    // A session restore starts this file; the title is no command.
+    SessionManagerLink::RestartWith(QString::fromStdString(services_.ExecutablePath()));
     EventGuard::SetHandler([this](const Exception& error) { HandleException(error); });
     QuietFontWarnings::Install();
     Application = this;
