@@ -17,7 +17,21 @@ TEdit::TEdit(QWidget* parent) : OneUndoLineEdit(parent) {
     UseClassicLook(*this);
     SetMaxLength(0);
     hideSelectionWhenInactive();
+    drawEdgeAsClientEdge();
     adjustHeight();
+}
+
+void TEdit::drawEdgeAsClientEdge() {
+    // The classic style draws a sunken edit border's inner bottom and right
+    // lines in the window role; a client edge, as the grid's, has 3-D light
+    // there. The edit box fills itself with its base colour, so the window
+    // role shows nowhere else.
+    QPalette colors = palette();
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colors.setColor(group, QPalette::Window, colors.color(group, QPalette::Midlight));
+    }
+    setPalette(colors);
 }
 
 std::string TEdit::Text() const {

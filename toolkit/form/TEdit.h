@@ -44,6 +44,7 @@ private:
     int autoHeight() const;
     void adjustHeight();
     void hideSelectionWhenInactive();
+    void drawEdgeAsClientEdge();
 
     TColor color_ = clWindow;
     int maxLength_ = 0;

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -52,8 +54,6 @@ TForm::TForm(QWidget* parent)
         bar->setFocusPolicy(Qt::NoFocus);
     }
     client_->setObjectName(QStringLiteral("ClientArea"));
-    client_->setBackgroundRole(QPalette::Window);
-    client_->setAutoFillBackground(true);
     client_->installEventFilter(this);
     // The window's own scroll bars leave the wheel to the focused control too.
     scrollArea_->horizontalScrollBar()->installEventFilter(this);
@@ -127,11 +127,13 @@ void TForm::SetCaption(std::string_view text) {
     setWindowTitle(ToQString(text));
 }
 
+// The colour fills the client area only. Put into the palette, it would reach
+// every control inside: scroll bar tracks, corner squares and edit borders
+// take the window role, which must stay the system's. Controls whose colour
+// follows the form's get it from the builder.
 void TForm::SetColor(TColor color) {
     color_ = color;
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, ToQColor(color, colors));
-    setPalette(colors);
+    client_->update();
 }
 
 void TForm::SetFormFont(const FormFont& font) {
@@ -251,6 +253,11 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == client_) {
+        if (event->type() == QEvent::Paint) {
+            QPainter painter(client_);
+            painter.fillRect(static_cast<QPaintEvent*>(event)->rect(), ToQColor(color_, palette()));
+            return false;
+        }
         // Keys and wheel turns that no control took end here, so that they
         // never scroll the window's contents: keys go to the focused control
         // only, and the wheel belongs to the focused control, wherever the

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/shell/ErrorDisplay.h"
+#include "toolkit/form/FormFont.h"
 #include "toolkit/shell/X11Names.h"
 
 #include <optional>
@@ -17,10 +18,19 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
 constexpr unsigned char FullStop = '.';
+
+// The box is laid out for 96 pixels per inch, as the forms are.
+constexpr int DesignedPixelsPerInch = 96;
+constexpr int DesignedIconSize = 32;
+
+int scaled(int pixels, int pixelsPerInch) {
+    return MulDiv(pixels, pixelsPerInch, DesignedPixelsPerInch);
+}
 
 int widestWord(QStringView text, const QFontMetrics& metrics) {
     int widest = 0;
@@ -36,10 +46,10 @@ int widestWord(QStringView text, const QFontMetrics& metrics) {
 
 // The box's label clips a word wider than itself, lays a long text out
 // several times and grows past the screen with many lines.
-bool needsView(const QString& text, const QFontMetrics& metrics) {
+bool needsView(const QString& text, const QFontMetrics& metrics, int pixelsPerInch) {
     return text.size() > ErrorDisplay::LabelMaxChars ||
            text.count(u'\n') >= ErrorDisplay::LabelMaxLines ||
-           widestWord(text, metrics) > ErrorDisplay::LabelMaxWordWidth;
+           widestWord(text, metrics) > scaled(ErrorDisplay::LabelMaxWordWidth, pixelsPerInch);
 }
 
 // Where a block of a too-long line ends: after its last space, or at the
@@ -175,7 +185,7 @@ void showInstead(LabelPlace place, QLabel& label, QWidget& shown) {
     place.grid->addWidget(&shown, place.row, place.column, place.rowSpan, place.columnSpan);
 }
 
-void showInLabel(QMessageBox& box, QLabel& label, const QString& text) {
+void showInLabel(QMessageBox& box, QLabel& label, const QString& text, int pixelsPerInch) {
     const LabelPlace place = placeOf(box, label);
     if (!place.grid) {
         return;
@@ -193,8 +203,8 @@ void showInLabel(QMessageBox& box, QLabel& label, const QString& text) {
     shown->setText(ErrorDisplay::ShownLines(text));
     // The box takes its size from its own label, which is hidden now: ours asks
     // for the width a label of that text would get.
-    constexpr int MaxWidth = 500;
-    shown->setMinimumWidth(qMin(MaxWidth, shown->fontMetrics().horizontalAdvance(shown->text())));
+    const int maxWidth = scaled(500, pixelsPerInch);
+    shown->setMinimumWidth(qMin(maxWidth, shown->fontMetrics().horizontalAdvance(shown->text())));
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Tools read the whole text; the view's text needs no such name.
     shown->setAccessibleName(ErrorDisplay::SpokenText(text));
@@ -218,6 +228,52 @@ QPlainTextEdit* showInView(QMessageBox& box, QLabel& label, const QString& text)
     view->setMinimumSize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 20);
     showInstead(place, label, *view);
     return view;
+}
+
+// The box's own label for its text and the one for its icon, told apart by
+// what they show: the text label shows the box's text and no picture.
+QLabel* textLabel(QMessageBox& box) {
+    for (QLabel* label : box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->pixmap().isNull() && label->text() == box.text()) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+QLabel* iconLabel(QMessageBox& box) {
+    for (QLabel* label : box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!label->pixmap().isNull()) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+// The text, the button's caption and the icon follow the screen's resolution
+// as the forms' font does; the layout follows them. At 96 pixels per inch the
+// box is as Qt lays it out with the forms' font.
+void followResolution(QMessageBox& box, int pixelsPerInch) {
+    FormFont font;
+    font.height = MulDiv(font.height, pixelsPerInch, DesignedPixelsPerInch);
+    box.setFont(font.ToQFont());
+    QLabel* icon = iconLabel(box);
+    const int size = scaled(DesignedIconSize, pixelsPerInch);
+    if (icon == nullptr || icon->pixmap().width() == size) {
+        return;
+    }
+    // The classic icon comes in one size; a picture of the size asked for is
+    // taken where the style has one, and the nearest one scaled otherwise.
+    QPixmap picture = box.style()
+                          ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box)
+                          .pixmap(QSize(size, size), 1.0);
+    if (picture.isNull()) {
+        picture = icon->pixmap();
+    }
+    if (picture.width() != size) {
+        picture = picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    icon->setPixmap(picture);
 }
 
 // The box's keys: the scrolling keys move the view, Ctrl+C copies the box;
@@ -347,7 +403,7 @@ QString ClipboardText(const QString& caption, const QString& text, const QString
     return rule + caption + u'\n' + rule + text + u'\n' + rule + buttonLine + u'\n' + rule;
 }
 
-void Show(const QString& caption, QString text, QWidget* owner) {
+void Show(const QString& caption, QString text, QWidget* owner, int screenPixelsPerInch) {
     const QPointer<QWidget> previous = QApplication::activeWindow();
     {
         // Plain text is set before the text itself, so markup in a message
@@ -357,12 +413,13 @@ void Show(const QString& caption, QString text, QWidget* owner) {
         box.setTextFormat(Qt::PlainText);
         const QString whole = std::move(text);
         box.setText(whole);
+        followResolution(box, screenPixelsPerInch);
         QPlainTextEdit* view = nullptr;
-        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            if (needsView(whole, label->fontMetrics())) {
+        if (auto* label = textLabel(box)) {
+            if (needsView(whole, label->fontMetrics(), screenPixelsPerInch)) {
                 view = showInView(box, *label, whole);
             } else if (ErrorDisplay::ShownLines(whole) != whole) {
-                showInLabel(box, *label, whole);
+                showInLabel(box, *label, whole, screenPixelsPerInch);
             } else {
                 // Selectable, but the keys stay with OK and Ctrl+C with the box.
                 label->setTextInteractionFlags(Qt::TextSelectableByMouse);

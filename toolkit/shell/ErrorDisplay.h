@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "toolkit/form/FormBuilder.h"
+
 class QWidget;
 
 namespace ErrorDisplay {
@@ -18,7 +20,7 @@ namespace ErrorDisplay {
 std::string BoxText(std::string_view message);
 
 // Texts longer than this, with more lines, or with a word wider than this
-// (in pixels) are shown in a scrolling view inside the box, so that the box
+// (in pixels at 96 pixels per inch) are shown in a scrolling view inside the box, so that the box
 // keeps to the screen, opens at once and never clips a word.
 inline constexpr qsizetype LabelMaxChars = 2000;
 inline constexpr qsizetype LabelMaxLines = 25;
@@ -52,6 +54,8 @@ QString ClipboardText(const QString& caption, const QString& text, const QString
 
 // Shows the box with the given caption and text over owner (none: a box of its
 // own) and waits until it is closed; the window active before is active again.
-void Show(const QString& caption, QString text, QWidget* owner);
+// Its font and icon follow the screen's resolution as the forms' font does.
+void Show(const QString& caption, QString text, QWidget* owner,
+          int screenPixelsPerInch = FormBuilder::ScreenPixelsPerInch());
 
 } // namespace ErrorDisplay

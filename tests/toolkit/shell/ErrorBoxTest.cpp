@@ -50,6 +50,37 @@ struct SeenBox {
     bool mouseGrabbed = true;
 };
 
+// The box's labels, found by what they show: its text with no picture, or the
+// icon's picture.
+QLabel* textLabel(QMessageBox& box) {
+    for (QLabel* label : box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->pixmap().isNull() && label->text() == box.text()) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+QLabel* iconLabel(QMessageBox& box) {
+    for (QLabel* label : box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!label->pixmap().isNull()) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+// What shows the text on screen: the box's label, ours, or the scrolling view.
+QWidget* shownText(QMessageBox& box) {
+    if (QLabel* label = textLabel(box); label && label->isVisible()) {
+        return label;
+    }
+    if (auto* own = box.findChild<QLabel*>(QStringLiteral("ErrorLabel"))) {
+        return own;
+    }
+    return box.findChild<QPlainTextEdit*>(QStringLiteral("ErrorText"));
+}
+
 SeenBox record(QMessageBox& box) {
     SeenBox seen;
     seen.caption = box.windowTitle();
@@ -60,7 +91,7 @@ SeenBox record(QMessageBox& box) {
     seen.modality = box.windowModality();
     seen.format = box.textFormat();
     seen.parent = box.parentWidget();
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* label = textLabel(box);
     auto* own = box.findChild<QLabel*>(QStringLiteral("ErrorLabel"));
     seen.labelShown = (label && label->isVisible()) || (own && own->isVisible());
     if (auto* view = box.findChild<QPlainTextEdit*>()) {
@@ -432,5 +463,70 @@ TEST_F(BoxFixture, ShownTextIsSelectableIsolatedAndSpokenWhole) {
     EXPECT_TRUE(flags & Qt::TextSelectableByMouse);
     EXPECT_EQ(focus, Qt::NoFocus);
 }
+
+// At another resolution the box's text, OK's caption and the icon grow as the
+// forms' font does (-11 x P / 96 pixels, the icon 32 x P / 96), whichever way
+// the text is shown; the layout follows.
+struct ResolutionCase {
+    const char* name;
+    int pixelsPerInch;
+    std::string message;
+    int fontPixels;
+    int iconPixels;
+};
+
+void PrintTo(const ResolutionCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+const ResolutionCase kResolutionCases[] = {
+    {"Plain96", 96, "'x' is not a valid integer value", 11, 32},
+    {"Plain120", 120, "'x' is not a valid integer value", 14, 40},
+    {"Plain144", 144, "'x' is not a valid integer value", 17, 48},
+    {"Plain192", 192, "'x' is not a valid integer value", 22, 64},
+    {"OwnLabel192", 192, "'a\x01b' is not a valid integer value", 22, 64},
+    {"View192", 192, "'" + std::string(5000, '7') + "x'", 22, 64},
+};
+
+class ResolutionTable : public BoxFixture, public testing::WithParamInterface<ResolutionCase> {};
+
+TEST_P(ResolutionTable, FontAndIconFollowTheScreen) {
+    start("/usr/bin/Dijagonale");
+    const ResolutionCase& row = GetParam();
+    int textPixels = 0, buttonPixels = 0;
+    QSize icon, button, buttonNeeds;
+    int textHeight = 0, lineHeight = 0;
+    QMessageBox::Icon kind = QMessageBox::NoIcon;
+    CloseNextModalBox([&](QMessageBox& box) {
+        QWidget* text = shownText(box);
+        ASSERT_NE(text, nullptr);
+        textPixels = text->font().pixelSize();
+        textHeight = text->height();
+        lineHeight = QFontMetrics(text->font()).height();
+        QAbstractButton* ok = box.button(QMessageBox::Ok);
+        ASSERT_NE(ok, nullptr);
+        buttonPixels = ok->font().pixelSize();
+        button = ok->size();
+        buttonNeeds = QSize(QFontMetrics(ok->font()).horizontalAdvance(ok->text()),
+                            QFontMetrics(ok->font()).height());
+        QLabel* picture = iconLabel(box);
+        ASSERT_NE(picture, nullptr);
+        icon = picture->pixmap().size();
+        kind = box.icon();
+    });
+    ErrorDisplay::Show(QStringLiteral("Dijagonale"),
+                       QString::fromStdString(ErrorDisplay::BoxText(row.message)), form_,
+                       row.pixelsPerInch);
+    EXPECT_EQ(textPixels, row.fontPixels);
+    EXPECT_EQ(buttonPixels, row.fontPixels);
+    EXPECT_EQ(icon, QSize(row.iconPixels, row.iconPixels));
+    EXPECT_EQ(kind, QMessageBox::Critical);
+    EXPECT_GE(textHeight, lineHeight);
+    EXPECT_GT(button.width(), buttonNeeds.width());
+    EXPECT_GT(button.height(), buttonNeeds.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ResolutionTable, testing::ValuesIn(kResolutionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
