@@ -100,10 +100,28 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     fitFrame();
 }
 
+namespace {
+TForm::FrameExtentsProbe& frameExtentsProbe() {
+    static TForm::FrameExtentsProbe probe = nullptr;
+    return probe;
+}
+} // namespace
+
+void TForm::SetFrameExtentsProbe(FrameExtentsProbe probe) {
+    frameExtentsProbe() = probe;
+}
+
 // Until the window system reports the frame, the whole outer size goes to the
 // client; then the frame's extents come off it once.
 void TForm::fitFrame() {
     if (frameFitted_ || !isVisible() || windowState() != Qt::WindowNoState) {
+        return;
+    }
+    // Without stated extents, whether Qt has measured a frame yet is a race
+    // with the window manager: no fit keeps every launch the same.
+    const FrameExtentsProbe probe = frameExtentsProbe();
+    if (probe != nullptr && probe(*this) == FrameExtents::NotStated) {
+        frameFitted_ = true;
         return;
     }
     const QSize frame = frameGeometry().size() - geometry().size();
@@ -216,8 +234,12 @@ void TForm::showEvent(QShowEvent* event) {
         shownOnce_ = true;
         // Placed by its outer corner (north-west gravity), before the window
         // manager first maps it: window managers that honour static gravity
-        // would otherwise put the frame a border's width off.
-        if (QWindow* window = windowHandle()) {
+        // would otherwise put the frame a border's width off. One that states
+        // no frame takes the place the window was made at as its frame's, and
+        // a request to move it before the map would lose it there.
+        const FrameExtentsProbe probe = frameExtentsProbe();
+        QWindow* window = windowHandle();
+        if (window != nullptr && (probe == nullptr || probe(*this) != FrameExtents::NotStated)) {
             window->setFramePosition(QPoint(left_, top_));
         }
         focusFirstControl();

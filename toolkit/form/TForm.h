@@ -47,6 +47,12 @@ public:
     // The outer frame, title bar included, as stored; the client size follows
     // once the window system tells the frame's extents.
     void SetBounds(int left, int top, int width, int height);
+    // Whether the window manager states the frame's extents: where it says
+    // it does not, what Qt measures as the frame (a compositor's invisible
+    // shadow among it) is no frame to fit, and the client keeps the stored size.
+    enum class FrameExtents { Unknown, Stated, NotStated };
+    using FrameExtentsProbe = FrameExtents (*)(const QWidget& window);
+    static void SetFrameExtentsProbe(FrameExtentsProbe probe);
     int Left() const { return left_; }
     int Top() const { return top_; }
     int Width() const { return width_; }

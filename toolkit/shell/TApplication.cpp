@@ -19,6 +19,7 @@
 #include "toolkit/form/FormFont.h"
 #include "toolkit/shell/ApplicationTitle.h"
 #include "toolkit/shell/ErrorDisplay.h"
+#include "toolkit/shell/FrameExtents.h"
 #include "toolkit/shell/LaunchShowState.h"
 #include "toolkit/shell/ProgramIcon.h"
 #include "toolkit/shell/QuietFontWarnings.h"
@@ -112,6 +113,7 @@ TApplication::TApplication(int& argc, char** argv, SystemServices services)
     // Qt names a window by the executable where that name is empty: ours are
     // named exactly by the title.
     X11Names::SetProgramClass(title.toUtf8());
+    TForm::SetFrameExtentsProbe(&FrameExtents::Probe);
     // A session restore starts this file; the title is no command.
     SessionManagerLink::RestartWith(QString::fromStdString(services_.ExecutablePath()));
     EventGuard::SetHandler([this](const Exception& error) { HandleException(error); });
@@ -121,6 +123,7 @@ TApplication::TApplication(int& argc, char** argv, SystemServices services)
 
 TApplication::~TApplication() {
     EventGuard::SetHandler(nullptr);
+    TForm::SetFrameExtentsProbe(nullptr);
     QuietFontWarnings::Remove();
     for (auto owned = forms_.rbegin(); owned != forms_.rend(); ++owned) {
         delete owned->form.data();
