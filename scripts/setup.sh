@@ -19,7 +19,7 @@ TEST_PACKAGES=(
   xvfb xauth openbox xdotool wmctrl x11-utils x11-apps xclip
   dbus dbus-x11 at-spi2-core python3-pyatspi python3-gi
   hyperfine time imagemagick
-  weston qt6-wayland
+  weston qt6-wayland xwayland
   file lintian desktop-file-utils appstream
 )
 

@@ -3,14 +3,15 @@
 display is there too."""
 
 import os
+import re
 import signal
 import socket
 import subprocess
 import tempfile
 import time
 
-from driver import (APP_TITLE, FORM_CAPTION, FORM_GEOMETRY, E2EFailure, check, frame_geometry,
-                    run, start_weston, stop_process_group)
+from driver import (APP_TITLE, FORM_CAPTION, FORM_GEOMETRY, E2EFailure, Program, check,
+                    frame_geometry, run, start_weston, stop_process_group, wait_until)
 
 
 def case_no_window_system(binary):
@@ -294,3 +295,103 @@ def case_accessibility_bus_restarted(p):
         if reader.poll() is None:
             reader.kill()
             reader.wait()
+
+
+def start_weston_xwayland(runtime_dir):
+    """weston with its X server; returns weston and the X display's name."""
+    log_path = os.path.join(runtime_dir, "weston-x.log")
+    with open(log_path, "w") as log:
+        weston = subprocess.Popen(["weston", "--backend=headless-backend.so", "--xwayland",
+                                   "--socket=e2e-xwayland", "--no-config", "--idle-time=0"],
+                                  stdout=log, stderr=log,
+                                  env=dict(os.environ, XDG_RUNTIME_DIR=runtime_dir),
+                                  start_new_session=True)
+
+    def display():
+        with open(log_path) as log:
+            found = re.search(r"xserver listening on display (:[0-9]+)", log.read())
+        return found.group(1) if found else None
+    def window_manager():
+        with open(log_path) as log:
+            return "created wm" in log.read()
+    try:
+        name = wait_until(display, "weston's X server", 20)
+        # weston starts its X server and window manager for the first X
+        # client; a window mapped before the manager runs is placed by the
+        # shell, as any window would be that no manager saw.
+        run("xwininfo", "-root", "-display", name)
+        wait_until(window_manager, "weston's X window manager", 20)
+        return weston, name
+    except BaseException:
+        stop_process_group(weston)
+        raise
+
+
+def absolute_rect(window):
+    info = run("xwininfo", "-id", str(window))
+    fields = {k.strip(): v.strip() for k, v in
+              (line.split(":", 1) for line in info.splitlines() if ":" in line)}
+    return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+            int(fields["Width"]), int(fields["Height"]))
+
+
+def parent_of(window):
+    found = re.search(r"Parent window id: (0x[0-9a-f]+)", run("xwininfo", "-children", "-id",
+                                                               str(window)))
+    return int(found.group(1), 16)
+
+
+def case_stable_frame_on_xwayland(binary):
+    """Under weston's X server, which states no frame extents, every launch
+    gives the client its stored size and the same frame, at the stored place
+    unless weston's shell places the window itself (it now and then drops the
+    place a window was mapped at, putting the frame at its corner (0, 0)), and
+    the error box comes up over the main window. weston has no input devices
+    here: Formiraj is pressed through its accessible action, Edit1 being empty
+    at start."""
+    saved_display = os.environ.get("DISPLAY")
+    with tempfile.TemporaryDirectory(prefix="e2e-run.") as runtime:
+        weston, display = start_weston_xwayland(runtime)
+        try:
+            os.environ["DISPLAY"] = display  # for xdotool and xwininfo
+            env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
+            env.update(QT_QPA_PLATFORM="xcb", XDG_SESSION_TYPE="x11")
+            seen = []
+            for launch in range(1, 6):
+                p = Program(binary, FORM_CAPTION, env=env)
+                try:
+                    out = run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(p.pid),
+                              "--name", f"^{FORM_CAPTION}$")
+                    window = int(out.split()[0])
+                    p.app = wait_until(p._find_app, "the program on the accessibility bus")
+                    time.sleep(1.0)  # whatever the window manager does after the map
+                    client, frame = absolute_rect(window), absolute_rect(parent_of(window))
+                    seen.append((client, frame))
+                    check(client[2:] == FORM_GEOMETRY[2:],
+                          f"launch {launch}: client {client}, expected the stored size")
+                    p.control("Button1").queryAction().doAction(0)
+                    wait_until(p.alert, "the error box")
+                    boxes = run("xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                str(p.pid), "--name", f"^{APP_TITLE}$").split()
+                    bx, by, bw, bh = absolute_rect(int(boxes[0]))
+                    cx, cy = bx + bw // 2, by + bh // 2
+                    fx, fy, fw, fh = client
+                    check(fx <= cx < fx + fw and fy <= cy < fy + fh,
+                          f"launch {launch}: error box at {(bx, by, bw, bh)}, "
+                          f"away from Form1 at {client}")
+                finally:
+                    p.stop()
+            print(f"client and frame over {len(seen)} launches: {seen}")
+            check(len({frame[2:] for _, frame in seen}) == 1, f"frame sizes differ: {seen}")
+            placed = {frame[:2] for _, frame in seen} - {(0, 0)}
+            check(len(placed) <= 1, f"frames at different places: {seen}")
+            for client, frame in seen:
+                if frame[:2] != (0, 0):
+                    check(client[:2] > FORM_GEOMETRY[:2] and frame[:2] < FORM_GEOMETRY[:2],
+                          f"client {client} in frame {frame}: not at the stored place")
+        finally:
+            if saved_display is None:
+                os.environ.pop("DISPLAY", None)
+            else:
+                os.environ["DISPLAY"] = saved_display
+            stop_process_group(weston)
