@@ -371,9 +371,7 @@ def case_stable_frame_on_xwayland(binary):
                           f"launch {launch}: client {client}, expected the stored size")
                     p.control("Button1").queryAction().doAction(0)
                     wait_until(p.alert, "the error box")
-                    boxes = run("xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                                str(p.pid), "--name", f"^{APP_TITLE}$").split()
-                    bx, by, bw, bh = absolute_rect(int(boxes[0]))
+                    bx, by, bw, bh = absolute_rect(window_of(p.pid, APP_TITLE, 5))
                     cx, cy = bx + bw // 2, by + bh // 2
                     fx, fy, fw, fh = client
                     check(fx <= cx < fx + fw and fy <= cy < fy + fh,
