@@ -346,7 +346,7 @@ def case_stable_frame_on_xwayland(binary):
     gives the client its stored size and the same frame, at the stored place
     unless weston's shell places the window itself (it now and then drops the
     place a window was mapped at, putting the frame at its corner (0, 0)), and
-    the error box comes up over the main window. weston has no input devices
+    the error box comes up as Form1's own. weston has no input devices
     here: Formiraj is pressed through its accessible action, Edit1 being empty
     at start."""
     saved_display = os.environ.get("DISPLAY")
@@ -371,12 +371,13 @@ def case_stable_frame_on_xwayland(binary):
                           f"launch {launch}: client {client}, expected the stored size")
                     p.control("Button1").queryAction().doAction(0)
                     wait_until(p.alert, "the error box")
-                    bx, by, bw, bh = absolute_rect(window_of(p.pid, APP_TITLE, 5))
-                    cx, cy = bx + bw // 2, by + bh // 2
-                    fx, fy, fw, fh = client
-                    check(fx <= cx < fx + fw and fy <= cy < fy + fh,
-                          f"launch {launch}: error box at {(bx, by, bw, bh)}, "
-                          f"away from Form1 at {client}")
+                    # weston's shell places a window that belongs to another
+                    # wherever it likes; what the program controls is that the
+                    # box says whose it is.
+                    box = window_of(p.pid, APP_TITLE, 5)
+                    owner = run("xprop", "-id", str(box), "WM_TRANSIENT_FOR").split()[-1]
+                    check(int(owner, 16) == window,
+                          f"launch {launch}: the error box belongs to {owner}, not to Form1")
                 finally:
                     p.stop()
             print(f"client and frame over {len(seen)} launches: {seen}")
