@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/base/OneUndoLineEdit.h"
+#include "toolkit/base/LineTextEdit.h"
 
-class TEdit : public OneUndoLineEdit {
+class TEdit : public LineTextEdit {
     Q_OBJECT
 public:
     explicit TEdit(QWidget* parent = nullptr);

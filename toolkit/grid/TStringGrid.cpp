@@ -184,7 +184,7 @@ void TStringGrid::SetCells(int col, int row, std::string_view text) {
     viewport()->update(CellRect(col, row));
 }
 
-OneUndoLineEdit* TStringGrid::InplaceEditor() const {
+LineTextEdit* TStringGrid::InplaceEditor() const {
     return editor_;
 }
 
