@@ -70,6 +70,7 @@ TForm::~TForm() {
 }
 
 void TForm::Announce(std::string_view text) {
+    emit Announced(ToQString(text));
     if (!QAccessible::isActive()) {
         return;
     }

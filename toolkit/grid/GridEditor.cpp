@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
-#include "toolkit/base/EventGuard.h"
 #include "toolkit/base/TextCrossing.h"
 #include "toolkit/grid/CellStore.h"
 
@@ -29,12 +28,12 @@ bool belongsToGrid(int key) {
 
 } // namespace
 
-GridEditor::GridEditor(CellStore& store, QWidget* focusHome, QWidget* parent)
+GridEditor::GridEditor(const CellStore& store, QWidget* focusHome, QWidget* parent)
     : LineTextEdit(parent), store_(store), focusHome_(focusHome) {
     setObjectName(QStringLiteral("InplaceEditor"));
     setFrame(false);
     hide();
-    connect(this, &LineTextEdit::Changed, this, &GridEditor::writeThrough);
+    connect(this, &LineTextEdit::Changed, this, &GridEditor::report);
 }
 
 void GridEditor::Open(int col, int row, const QRect& cell, Start start) {
@@ -68,7 +67,7 @@ void GridEditor::Close() {
 }
 
 void GridEditor::Reload() {
-    if (open_) {
+    if (open_ && !reporting_) {
         load();
     }
 }
@@ -85,19 +84,12 @@ void GridEditor::load() {
     SetText(ToQString(store_.Get(col_, row_)));
 }
 
-void GridEditor::writeThrough(const QString& text) {
+void GridEditor::report(const QString& text) {
     if (loading_ || !open_) {
         return;
     }
-    // Called from a Qt signal: a failure to store (memory) goes to the error display.
-    EventGuard::Run([&] {
-        const QByteArray bytes = text.toUtf8();
-        const std::string_view typed(bytes.constData(), std::size_t(bytes.size()));
-        if (store_.Get(col_, row_) != typed) {
-            store_.Set(col_, row_, typed);
-            emit TextStored();
-        }
-    });
+    const QScopedValueRollback<bool> reporting(reporting_, true);
+    emit Edited(text);
 }
 
 void GridEditor::keyPressEvent(QKeyEvent* event) {

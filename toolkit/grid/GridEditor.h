@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The grid's in-place editor: a frameless line edit over one cell. It owns its
-// whole life (open, load, place, write-through, close) over the cell store the
-// grid hands it, and passes the grid's own keys (row moves, Enter, F2), Tab and
-// the wheel on by signals, so they act the same whether or not it is open.
+// whole life (open, load, place, close), loads the cell's text from the store
+// the grid hands it and reports every edit back to the grid, which stores it;
+// it passes the grid's own keys (row moves, Enter, F2), Tab and the wheel on by
+// signals, so they act the same whether or not it is open.
 
 #include "toolkit/base/LineTextEdit.h"
 
@@ -15,7 +16,7 @@ public:
     enum class Start { SelectAll, CaretAtEnd };
 
     // focusHome takes the keyboard focus back when the editor closes with it.
-    GridEditor(CellStore& store, QWidget* focusHome, QWidget* parent);
+    GridEditor(const CellStore& store, QWidget* focusHome, QWidget* parent);
 
     bool IsOpen() const { return open_; }
     int Col() const { return col_; }
@@ -26,7 +27,8 @@ public:
     void Open(int col, int row, const QRect& cell, Start start);
     // Hides the editor; its text is already in the store.
     void Close();
-    // The store's text of the open cell changed from outside: show it.
+    // The store's text of the open cell changed: show it, unless the change
+    // is the editor's own edit coming back.
     void Reload();
     void Place(const QRect& cell);
 
@@ -35,8 +37,8 @@ signals:
     void GridKey(QKeyEvent* event);
     void TabPressed(bool next);
     void WheelTurned(QWheelEvent* event);
-    // An edit reached the store.
-    void TextStored();
+    // The user changed the text of the open cell; the grid stores it.
+    void Edited(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -45,12 +47,13 @@ protected:
 
 private:
     void load();
-    void writeThrough(const QString& text);
+    void report(const QString& text);
 
-    CellStore& store_;
+    const CellStore& store_;
     QWidget* focusHome_;
     int col_ = 0;
     int row_ = 0;
     bool open_ = false;
     bool loading_ = false;
+    bool reporting_ = false;
 };

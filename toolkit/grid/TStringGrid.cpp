@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -174,14 +177,73 @@ void TStringGrid::SetColor(TColor value) {
 }
 
 void TStringGrid::SetCells(int col, int row, std::string_view text) {
-    store_.Set(col, row, text);
-    if (col == Col() && row == Row()) {
-        if (EditorMode()) {
-            editor_->Reload();
-        }
-        GridAccessible::CurrentTextChanged(this);
+    CellWrites writes;
+    writes.Add(col, row, std::string(text));
+    WriteCells(writes);
+}
+
+void TStringGrid::WriteCells(const CellWrites& writes) {
+    if (writes.Empty()) {
+        return;
     }
-    viewport()->update(CellRect(col, row));
+    writeStore(writes);
+    cellsWritten(writes);
+}
+
+void TStringGrid::writeStore(const CellWrites& writes) {
+    // What each write replaced, kept only where it was not empty: writing
+    // into empty cells, as a paste mostly does, costs nothing extra.
+    std::vector<std::pair<std::size_t, std::string>> replaced;
+    std::size_t written = 0;
+    try {
+        for (const CellWrite& write : writes.entries) {
+            if (const std::string& old = store_.Get(write.col, write.row); !old.empty()) {
+                replaced.emplace_back(written, old);
+            }
+            store_.Set(write.col, write.row, write.text);
+            ++written;
+        }
+    } catch (...) {
+        // Backwards, so that a cell written twice gets its first text back.
+        try {
+            auto back = replaced.rbegin();
+            while (written > 0) {
+                --written;
+                const CellWrite& write = writes.entries[written];
+                const bool hadText = back != replaced.rend() && back->first == written;
+                store_.Set(write.col, write.row, hadText ? std::string_view(back->second) : "");
+                back += hadText ? 1 : 0;
+            }
+        } catch (...) {
+            // Out of memory again while putting back: the first failure is the one to report.
+        }
+        throw;
+    }
+}
+
+void TStringGrid::cellsWritten(const CellWrites& writes) {
+    const bool current = Col() >= writes.left && Col() <= writes.right && Row() >= writes.top &&
+                         Row() <= writes.bottom;
+    if (current && EditorMode()) {
+        editor_->Reload();
+    }
+    const QRect block =
+        CellRect(writes.left, writes.top).united(CellRect(writes.right, writes.bottom));
+    viewport()->update(block.intersected(viewport()->rect()));
+    const bool oneCell = writes.left == writes.right && writes.top == writes.bottom;
+    if (oneCell) {
+        if (current) {
+            GridAccessible::CurrentTextChanged(this);
+        }
+    } else if (QAccessible::isActive()) {
+        // One event for the whole block: a tool reads again what it shows.
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+        event.setFirstRow(writes.top);
+        event.setLastRow(writes.bottom);
+        event.setFirstColumn(writes.left);
+        event.setLastColumn(writes.right);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 LineTextEdit* TStringGrid::InplaceEditor() const {
@@ -373,6 +435,18 @@ void TStringGrid::editorKey(QKeyEvent* event) {
     }
 }
 
+void TStringGrid::storeEdit(const QString& text) {
+    // Called from a Qt signal: a failure to store (memory) goes to the error display.
+    EventGuard::Run([&] {
+        std::string typed = ToStdString(text);
+        if (Cells(editor_->Col(), editor_->Row()) != typed) {
+            CellWrites writes;
+            writes.Add(editor_->Col(), editor_->Row(), std::move(typed));
+            WriteCells(writes);
+        }
+    });
+}
+
 void TStringGrid::editorTab(bool next) {
     // From the grid, not the editor: the editor's own neighbours in the focus
     // chain are the grid and whatever follows it.
@@ -448,8 +522,7 @@ void TStringGrid::openEditor(bool selectAll) {
         connect(editor_, &GridEditor::GridKey, this, &TStringGrid::editorKey);
         connect(editor_, &GridEditor::TabPressed, this, &TStringGrid::editorTab);
         connect(editor_, &GridEditor::WheelTurned, this, &TStringGrid::wheelEvent);
-        connect(editor_, &GridEditor::TextStored, this,
-                [this] { GridAccessible::CurrentTextChanged(this); });
+        connect(editor_, &GridEditor::Edited, this, &TStringGrid::storeEdit);
     }
     showCurrent(); // an editor out of sight would take keys unseen
     editor_->Open(Col(), Row(), CellRect(Col(), Row()),

@@ -13,6 +13,7 @@
 #include "toolkit/base/Events.h"
 #include "toolkit/base/LineTextEdit.h"
 #include "toolkit/grid/CellStore.h"
+#include "toolkit/grid/CellWrites.h"
 #include "toolkit/grid/GridAxis.h"
 
 class GridEditor;
@@ -61,6 +62,10 @@ public:
     // "" for a cell never written; any col, row >= 0, inside the grid or not.
     const std::string& Cells(int col, int row) const { return store_.Get(col, row); }
     void SetCells(int col, int row, std::string_view text);
+    // The one way into the store: writes every entry, repaints what shows of
+    // them and tells assistive tools, once. All or nothing: on a failure
+    // (memory) the store is as before and the failure goes on.
+    void WriteCells(const CellWrites& writes);
     const CellStore& Store() const { return store_; }
 
     int Col() const { return cols_.Current(); }
@@ -113,6 +118,9 @@ private:
     // The keys and Tab that the open editor passes on.
     void editorKey(QKeyEvent* event);
     void editorTab(bool next);
+    void storeEdit(const QString& text);
+    void writeStore(const CellWrites& writes);
+    void cellsWritten(const CellWrites& writes);
 
     bool isActiveControl() const;
     void paintCell(QPainter& painter, int col, int row, const QRect& cell, bool active);
