@@ -422,7 +422,10 @@ void LineTextEdit::mousePressEvent(QMouseEvent* event) {
         anchor = caret == start ? start + QLineEdit::selectionLength() : start;
     }
     line_.ViewPressed(anchor, caret);
-    showWindow(false);
+    if (line_.WindowAnchor() != anchor || line_.WindowCaret() != caret ||
+        line_.WindowStart() != shownStart_) {
+        showWindow(false);
+    }
 }
 
 void LineTextEdit::mouseMoveEvent(QMouseEvent* event) {
