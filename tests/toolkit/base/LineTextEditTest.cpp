@@ -198,6 +198,25 @@ TEST(LineTextEdit, WholeTextOperationsOnALongText) {
     EXPECT_EQ(edit.Line().Caret(), 100000);
 }
 
+// QLineEdit's own functions, called through a plain QLineEdit, act on the
+// window of a long text; the whole text and caret follow them.
+TEST(LineTextEdit, QLineEditsOwnFunctionsActOnTheWindowAndTheWholeTextFollows) {
+    QWidget window;
+    LineTextEdit edit(&window);
+    const QString whole = longText(50000);
+    edit.SetText(whole);
+    edit.Select(25000, 25000);
+    const qsizetype start = edit.Line().WindowStart();
+    QLineEdit& own = edit;
+    own.setCursorPosition(100);
+    EXPECT_EQ(edit.Line().Caret(), start + 100);
+    own.backspace();
+    EXPECT_TRUE(edit.Line().Text() == QString(whole).remove(start + 99, 1));
+    EXPECT_EQ(edit.Line().Caret(), start + 99);
+    EXPECT_TRUE(own.text() == edit.Line().WindowText());
+    EXPECT_TRUE(edit.Line().UndoText() == whole);
+}
+
 // A window of its own, to read where QLineEdit draws the caret.
 class CaretProbe : public LineTextEdit {
 public:
