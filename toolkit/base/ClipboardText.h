@@ -20,6 +20,9 @@ using Answer = std::function<void(std::optional<QString> text)>;
 // later on context's thread (or at once when the text is at hand); std::nullopt
 // means the owner did not answer in time. An empty text means there is none.
 // Returns false, and never calls answer, while a read of this mode is pending.
+// Called later, answer runs under the event guard: an error escaping it, or a
+// read that ran out of memory (answer then is not called), reaches the error
+// display. Called at once, its errors leave Read to the caller.
 bool Read(QClipboard::Mode mode, QObject* context, Answer answer);
 
 // The error a paste reports when the owner did not answer in time.

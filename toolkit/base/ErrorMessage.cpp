@@ -5,16 +5,17 @@
 
 #include "calc/Exception.h"
 
-std::string MessageOf(const std::exception_ptr& failure) {
+void AsException(const std::exception_ptr& failure,
+                 const std::function<void(const Exception&)>& show) {
     try {
         std::rethrow_exception(failure);
     } catch (const Exception& error) {
-        return error.Message();
+        show(error);
     } catch (const std::bad_alloc&) {
-        return "Out of memory";
+        show(Exception("Out of memory"));
     } catch (const std::exception& error) {
-        return error.what();
+        show(Exception(error.what()));
     } catch (...) {
-        return "Unknown error";
+        show(Exception("Unknown error"));
     }
 }

@@ -34,10 +34,8 @@ bool Run(const std::function<void()>& work) {
     try {
         work();
         return true;
-    } catch (const Exception& error) {
-        Report(error);
     } catch (...) {
-        Report(Exception(MessageOf(std::current_exception())));
+        AsException(std::current_exception(), Report);
     }
     return false;
 }

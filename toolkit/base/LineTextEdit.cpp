@@ -2,6 +2,7 @@
 #include "toolkit/base/LineTextEdit.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include <QAccessible>
@@ -14,6 +15,7 @@
 #include <QPixmap>
 #include <QScopedValueRollback>
 
+#include "toolkit/base/ClipboardText.h"
 #include "toolkit/base/LineEditAccessible.h"
 
 namespace {
@@ -39,8 +41,9 @@ LineTextEdit::LineTextEdit(QWidget* parent) : QLineEdit(parent) {
 
 LineTextEdit::~LineTextEdit() = default;
 
-// Changes the model and shows it; should showing fail, the model is put back
-// as it was (it shares its texts, so the copy costs nothing).
+// Changes the model (all or nothing) and shows it; should showing fail, the
+// model and its window are put back as they were. The copy shares the
+// model's texts, so it costs nothing.
 template <typename Change> void LineTextEdit::change(Change&& edit, bool fresh) {
     const LineText before = line_;
     edit(line_);
@@ -48,7 +51,7 @@ template <typename Change> void LineTextEdit::change(Change&& edit, bool fresh) 
         showWindow(fresh);
     } catch (...) {
         line_ = before;
-        shownStart_ = shownEnd_ = -1;
+        showWindow(true);
         throw;
     }
 }
@@ -89,7 +92,7 @@ void LineTextEdit::SelectAll() {
 
 void LineTextEdit::Replace(qsizetype from, qsizetype to, const QString& with) {
     change([&](LineText& line) { line.Replace(from, to, with); }, true);
-    textReplaced();
+    textReplaced(with);
     finish();
 }
 
@@ -101,35 +104,52 @@ void LineTextEdit::Undo() {
     if (!CanUndo()) {
         return;
     }
+    const QString back = line_.UndoRemoved();
     change([](LineText& line) { line.Undo(); }, true);
-    textReplaced();
+    textReplaced(back);
     finish();
 }
 
 void LineTextEdit::PasteFrom(QClipboard::Mode mode) {
-    const QString clip = QGuiApplication::clipboard()->text(mode);
-    if (!clip.isEmpty() || line_.HasSelection()) {
-        ReplaceSelection(clip);
-    }
+    // Another program's text may come later: the box answers meanwhile, and
+    // the text goes where the selection is when it arrives.
+    ClipboardText::Read(mode, this, [this](std::optional<QString> clip) {
+        if (!clip) {
+            throw ClipboardText::NoAnswer();
+        }
+        if (isReadOnly() || !isVisible()) {
+            return; // closed or locked while the text was on its way
+        }
+        if (!clip->isEmpty() || line_.HasSelection()) {
+            ReplaceSelection(*clip);
+        }
+    });
 }
 
 qsizetype LineTextEdit::PositionAt(const QPoint& point) {
     return line_.WindowStart() + cursorPositionAt(point);
 }
 
-// The last change, as its undo record tells it, to assistive tools.
-void LineTextEdit::textReplaced() {
+// The last change, as its undo record tells it, to assistive tools. What was
+// put in is shared with the text it came from (with) where it went in whole.
+void LineTextEdit::textReplaced(const QString& with) {
     changed_ = true;
     if (!QAccessible::isActive()) {
         return;
     }
     const int at = int(line_.UndoAt());
-    if (!line_.UndoRemoved().isEmpty()) {
-        tell(std::make_unique<QAccessibleTextRemoveEvent>(this, at, line_.UndoRemoved()));
-    }
-    if (line_.UndoLength() > 0) {
-        tell(std::make_unique<QAccessibleTextInsertEvent>(
-            this, at, line_.Text().mid(at, line_.UndoLength())));
+    const qsizetype put = line_.UndoLength();
+    try {
+        if (!line_.UndoRemoved().isEmpty()) {
+            tell(std::make_unique<QAccessibleTextRemoveEvent>(this, at, line_.UndoRemoved()));
+        }
+        if (put > 0) {
+            tell(std::make_unique<QAccessibleTextInsertEvent>(
+                this, at, put == with.size() ? with : line_.Text().mid(at, put)));
+        }
+    } catch (const std::bad_alloc&) {
+        // The change is made and shown; only this word of it to assistive
+        // tools is lost, and they read the text afresh at the next caret move.
     }
 }
 
@@ -141,7 +161,7 @@ void LineTextEdit::windowEdited(const QString& window) {
         return;
     }
     change([&](LineText& line) { line = std::move(next); }, true);
-    textReplaced();
+    textReplaced({});
     finish();
 }
 
@@ -239,7 +259,11 @@ void LineTextEdit::finish() {
     std::vector<std::unique_ptr<QAccessibleEvent>> events;
     events.swap(untold_);
     for (const auto& event : events) {
-        QAccessible::updateAccessibility(event.get());
+        try {
+            QAccessible::updateAccessibility(event.get());
+        } catch (const std::bad_alloc&) {
+            // As in textReplaced: only the telling is lost.
+        }
     }
     announceCaret();
     if (std::exchange(changed_, false)) {
@@ -473,7 +497,7 @@ QMenu* LineTextEdit::editMenu() {
     });
     add("edit-copy", tr("&Copy"), QKeySequence::Copy, selected, [this] { copySelection(); });
     add("edit-paste", tr("&Paste"), QKeySequence::Paste,
-        writable && !QGuiApplication::clipboard()->text().isEmpty(),
+        writable && ClipboardText::MayHoldText(QClipboard::Clipboard),
         [this] { PasteFrom(QClipboard::Clipboard); });
     add("edit-delete", tr("Delete"), QKeySequence::UnknownKey, writable && selected,
         [this] { ReplaceSelection({}); });

@@ -71,7 +71,7 @@ protected:
 
 private:
     template <typename Change> void change(Change&& edit, bool fresh);
-    void textReplaced();
+    void textReplaced(const QString& with);
     void windowEdited(const QString& window);
     void windowMoved();
     void takeWindowSelection();

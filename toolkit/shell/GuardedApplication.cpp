@@ -10,10 +10,8 @@
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const Exception& error) {
-        showLater(error);
     } catch (...) {
-        showLater(Exception(MessageOf(std::current_exception())));
+        AsException(std::current_exception(), [this](const Exception& error) { showLater(error); });
     }
     return false;
 }

@@ -85,12 +85,14 @@ std::unique_ptr<QApplication> startQt(int argc, char** argv, const QString& titl
 
 // The last resort: no window owns the box, and without Qt there is only stderr.
 void showApplicationError(const std::exception_ptr& failure) {
-    const std::string text = ErrorDisplay::BoxText(MessageOf(failure));
-    if (qApp) {
-        ErrorDisplay::Show(QStringLiteral("Application Error"), ToQString(text), nullptr);
-    } else {
-        std::fprintf(stderr, "Application Error: %s\n", text.c_str());
-    }
+    AsException(failure, [](const Exception& error) {
+        const std::string text = ErrorDisplay::BoxText(error.Message());
+        if (qApp) {
+            ErrorDisplay::Show(QStringLiteral("Application Error"), ToQString(text), nullptr);
+        } else {
+            std::fprintf(stderr, "Application Error: %s\n", text.c_str());
+        }
+    });
 }
 
 } // namespace
