@@ -6,13 +6,13 @@
 
 #include <QAccessibleWidget>
 
-class OneUndoLineEdit;
+class LineTextEdit;
 
 class LineEditAccessible : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
 public:
-    explicit LineEditAccessible(OneUndoLineEdit* edit);
+    explicit LineEditAccessible(LineTextEdit* edit);
 
     // Once, before any box's interface is asked for.
     static void Install();
@@ -44,5 +44,5 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
 protected:
-    OneUndoLineEdit* edit() const;
+    LineTextEdit* edit() const;
 };

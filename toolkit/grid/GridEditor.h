@@ -6,11 +6,11 @@
 // it passes the grid's own keys (row moves, Enter, F2), Tab and the wheel on by
 // signals, so they act the same whether or not it is open.
 
-#include "toolkit/base/OneUndoLineEdit.h"
+#include "toolkit/base/LineTextEdit.h"
 
 class CellStore;
 
-class GridEditor : public OneUndoLineEdit {
+class GridEditor : public LineTextEdit {
     Q_OBJECT
 public:
     enum class Start { SelectAll, CaretAtEnd };

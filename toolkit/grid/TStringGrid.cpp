@@ -248,7 +248,7 @@ void TStringGrid::cellsWritten(const CellWrites& writes) {
     }
 }
 
-OneUndoLineEdit* TStringGrid::InplaceEditor() const {
+LineTextEdit* TStringGrid::InplaceEditor() const {
     return editor_;
 }
 

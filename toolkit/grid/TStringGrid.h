@@ -14,7 +14,7 @@
 
 #include "toolkit/base/Colors.h"
 #include "toolkit/base/Events.h"
-#include "toolkit/base/OneUndoLineEdit.h"
+#include "toolkit/base/LineTextEdit.h"
 #include "toolkit/grid/CellStore.h"
 #include "toolkit/grid/CellWrites.h"
 #include "toolkit/grid/GridAxis.h"
@@ -96,7 +96,7 @@ public:
     int LeftCol() const { return cols_.First(); }
     int TopRow() const { return rows_.First(); }
     bool EditorMode() const;
-    OneUndoLineEdit* InplaceEditor() const;
+    LineTextEdit* InplaceEditor() const;
     // A cell's rectangle in viewport coordinates (without its grid lines).
     QRect CellRect(int col, int row) const;
     // The arithmetic of each direction: which cells show, and where.
