@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include <QAccessible>
 #include <QWidget>
 
 #include "toolkit/base/Colors.h"
 #include "toolkit/base/Events.h"
 #include "toolkit/form/FormFont.h"
 
+class FormAnnouncer;
 class QScrollArea;
 class QScrollBar;
 class QWheelEvent;
@@ -123,5 +123,5 @@ private:
     std::vector<QWidget*> tabOrder_;
     std::vector<Field> fields_;
     std::vector<Method> methods_;
-    QAccessible::Id announcementId_ = 0; // made on the first announcement
+    FormAnnouncer* announcer_ = nullptr; // made on the first announcement
 };

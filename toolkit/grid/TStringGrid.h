@@ -4,10 +4,13 @@
 // that any order up to 2147483647 costs only the cells actually written.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 
 #include "toolkit/base/Colors.h"
 #include "toolkit/base/Events.h"
@@ -79,6 +82,12 @@ public:
     // The arithmetic of each direction: which cells show, and where.
     const GridAxis& ColAxis() const { return cols_; }
     const GridAxis& RowAxis() const { return rows_; }
+    // How assistive tools count the cells: those that show, row by row, then
+    // the current cell when it lies out of view. ShownCellIndex is -1 for a
+    // cell that neither shows nor is current; ShownCellAt gives (col, row).
+    int ShownCellCount() const;
+    int ShownCellIndex(int col, int row) const;
+    std::optional<std::pair<int, int>> ShownCellAt(int index) const;
 
     TNotifyEvent OnClick;
 
@@ -124,6 +133,10 @@ private:
 
     bool isActiveControl() const;
     void paintCell(QPainter& painter, int col, int row, const QRect& cell, bool active);
+    // Assistive tools hear of the current cell as the grid's child.
+    void tellCurrentCell(QAccessible::Event type);
+    void tellFocusedCell();
+    void tellSizeChanged();
 
     GridAxis cols_{65};
     GridAxis rows_{25};

@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include "calc/Exception.h"
+#include "toolkit/access/AccessibleFactory.h"
 #include "toolkit/base/ClassicStyle.h"
 #include "toolkit/base/ErrorMessage.h"
 #include "toolkit/base/EventGuard.h"
@@ -111,6 +112,8 @@ TApplication::TApplication(int& argc, char** argv, SystemServices services)
     // Qt names a window by the executable where that name is empty: ours are
     // named exactly by the title.
     X11Names::SetProgramClass(title.toUtf8());
+    // Before any form is made: our widgets have their own interfaces from the start.
+    AccessibleFactory::Install();
     EventGuard::SetHandler([this](const Exception& error) { HandleException(error); });
     QuietFontWarnings::Install();
     Application = this;

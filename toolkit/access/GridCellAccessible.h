@@ -16,8 +16,6 @@ public:
     // How a cell's place is spoken: counted from 1, as people count.
     static QString PlaceText(int row, int column);
 
-    TStringGrid* Grid() const { return grid_.data(); }
-
     bool isValid() const override;
     QObject* object() const override { return nullptr; }
     QWindow* window() const override;

@@ -17,5 +17,5 @@ public:
     using LineEditAccessible::text;
 
 private:
-    GridEditor* editor() const;
+    GridEditor* editor_;
 };
