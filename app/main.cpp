@@ -5,10 +5,14 @@
 #include <malloc.h>
 
 #include "app/MainIcon.h"
+#include "toolkit/shell/StandardDescriptors.h"
 #include "toolkit/shell/TApplication.h"
 #include "ui/Unit1.h"
 
 int main(int argc, char** argv) {
+    // First of all: a closed standard descriptor would be taken by the next
+    // file opened, and Qt's warnings would be written into it.
+    StandardDescriptors::Ensure();
     // glibc raises its mmap threshold after the first large block is freed, so
     // later multi-megabyte texts (a big paste, its error box) would come from
     // the heap and stay resident after they are gone. A fixed threshold gives

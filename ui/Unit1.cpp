@@ -2,10 +2,12 @@
 #include "ui/Unit1.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "calc/Convert.h"
 #include "calc/SumDiagonals.h"
+#include "toolkit/base/TextCrossing.h"
 #include "ui/Unit1Form.h"
 
 TForm1* Form1 = nullptr;
@@ -13,12 +15,24 @@ std::int32_t MatrixOrder = 0;
 
 namespace {
 
+// What a screen reader calls the grid, also when it hears the grid's new size.
+constexpr std::string_view kGridName = "Matrica";
+
 // Both the button and a click on the grid form the grid from the typed order.
 // The order is kept before the grid is touched, and columns change before rows.
+// A new size is announced: it changes nowhere near the focus (a button, or a
+// cell the grid already spoke), so a screen reader would not hear it.
 void formGrid(TForm1& form) {
     MatrixOrder = TextToInteger(form.Edit1->Text());
-    form.StringGrid1->SetColCount(MatrixOrder);
-    form.StringGrid1->SetRowCount(MatrixOrder);
+    TStringGrid& grid = *form.StringGrid1;
+    const int cols = grid.ColCount();
+    const int rows = grid.RowCount();
+    grid.SetColCount(MatrixOrder);
+    grid.SetRowCount(MatrixOrder);
+    if (grid.ColCount() != cols || grid.RowCount() != rows) {
+        form.Announce(std::string(kGridName) + " " + IntegerToText(grid.ColCount()) + " \u00d7 " +
+                      IntegerToText(grid.RowCount()));
+    }
 }
 
 // The labels change where the user is not: a screen reader hears the sums
@@ -54,7 +68,7 @@ TForm1::TForm1(int screenPixelsPerInch) {
     FormBuilder(*this).Build(Form1Description(), screenPixelsPerInch);
     // What a screen reader says of the controls, in the window's language:
     // the grid by what it holds, the box by its label, each check box with its sum.
-    StringGrid1->setAccessibleName(QStringLiteral("Matrica"));
+    StringGrid1->setAccessibleName(ToQString(kGridName));
     Label1->setBuddy(Edit1);
     Label2->SetDescribes(CheckBox1);
     Label3->SetDescribes(CheckBox2);

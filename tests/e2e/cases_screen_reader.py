@@ -64,9 +64,14 @@ def walk(p, log):
     mark = log.mark()
     key("Tab")
     focus_on(log, mark, "Formiraj focused", lambda e: e.name == "Formiraj")
+    mark = log.mark()
     key("space")
     table = grid.queryTable()
     wait_until(lambda: (table.nRows, table.nColumns) == (3, 3), "a table of 3 rows and 3 columns")
+    size = log.wait_for(mark, "the new size announced",
+                        lambda e: e.role == pyatspi.ROLE_NOTIFICATION and e.detail1 == 1)
+    check(size.name == "Matrica 3 \u00d7 3", f"forming announced {size.name!r}")
+    check(not log.since(mark, "focus"), "the announcement moved the focus")
 
     mark = log.mark()
     key("shift+Tab", "shift+Tab")

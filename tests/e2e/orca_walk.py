@@ -2,8 +2,12 @@
 """Runs Debian's screen reader Orca over a keyboard-only walk through the real
 program and prints what Orca says at each step, from its debug log (each
 "SPEECH OUTPUT" line; no sound is made). With --check it also fails when a
-key utterance is missing. Run inside a private session with its own buses:
-scripts/in-xsession.sh --bus /usr/bin/python3 orca_walk.py BINARY [--check]"""
+key utterance is missing. With --order N it walks into an N x N grid instead,
+with Orca's own settings (braille on), and prints a table of the delay from
+each key to Orca's speaking the cell it moved to, and Orca's memory at the
+start and the end (--no-braille: with braille off, as the walk runs Orca).
+Run inside a private session with its own buses:
+scripts/in-xsession.sh --bus /usr/bin/python3 orca_walk.py BINARY [--check | --order N [--no-braille]]"""
 
 import datetime
 import os
@@ -25,6 +29,7 @@ from driver import (FORM_CAPTION, MATRIX, E2EFailure, Program, children, key, na
 # program ("Matrica. table with 5 rows 5 columns. row 1, column 1." when it does).
 EXPECTED = {
     "Tab to the order box": ["N text"],
+    "space on Formiraj": ["Matrica 3 \u00d7 3"],
     "Shift+Tab twice into the grid": ["row 1, column 1"],
     "type 1": ["row 1, column 1 text"],
     "Right": ["row 1, column 2"],
@@ -36,18 +41,26 @@ EXPECTED = {
 
 LATE_SECONDS = 4
 
+# The keys of the walk into a large grid and the cell (row, column) each
+# moves to, from row 1, column 1; each key is given this long to be spoken.
+GRID_KEYS = [("Down", (2, 1)), ("Right", (2, 2)), ("Down", (3, 2)), ("Right", (3, 3)),
+             ("Up", (2, 3)), ("Left", (2, 2)), ("ctrl+End", None), ("ctrl+Home", (1, 1))]
+PATIENCE_SECONDS = 5
+
 
 class Orca:
-    def __init__(self, log):
+    def __init__(self, log, braille=False):
         self.home = tempfile.mkdtemp(prefix="orca-home.")
         env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=f"{self.home}/.config",
                    XDG_DATA_HOME=f"{self.home}/.local/share")
         self.log = log
-        # No speech server (it would stall Orca without sound) and no braille,
-        # whose generation walks every column of a row on each move.
+        # No speech server (it would stall Orca without sound). Without braille
+        # unless asked: on by default, it reads a table cell's whole row on
+        # every move, asking for each column.
+        off = ["-d", "speech"] + ([] if braille else ["-d", "braille"])
         self.process = subprocess.Popen(
-            ["orca", "-u", f"{self.home}/orca", "-d", "speech", "-d", "braille",
-             "--debug-file", log], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ["orca", "-u", f"{self.home}/orca", *off, "--debug-file", log], env=env,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Its log is block-buffered, so readiness shows on the bus instead:
         # Orca registers as an application once its event loop runs.
         wait_until(lambda: any(name_of(app) == "orca"
@@ -67,6 +80,13 @@ class Orca:
             self.process.kill()
             self.process.wait()
         shutil.rmtree(self.home, ignore_errors=True)
+
+    def rss_kib(self):
+        with open(f"/proc/{self.process.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        return -1
 
     def said(self):
         speech = []
@@ -121,20 +141,75 @@ def walk(p, steps):
     step("Enter closes the box", "Return", pause=1.5)
 
 
+def grid_walk(order, steps):
+    """Forms an order x order grid, goes into it and moves about; each key
+    is a step of its own, so that its delay can be read off."""
+    def step(name, *keys, text=None, pause=1.0):
+        steps.append((now(), name))
+        if keys:
+            key(*keys)
+        if text is not None:
+            type_text(text)
+        time.sleep(pause)
+
+    step("start", pause=1.5)
+    step("Tab to the order box", "Tab")
+    step(f"type {order}", text=str(order))
+    step("Tab to Formiraj", "Tab")
+    step("space on Formiraj", "space", pause=2)
+    step("Shift+Tab twice into the grid", "shift+Tab", "shift+Tab", pause=PATIENCE_SECONDS)
+    for name, _ in GRID_KEYS:
+        step(name, name, pause=PATIENCE_SECONDS)
+    step("Tab out of the grid", "Tab", pause=PATIENCE_SECONDS)
+
+
+def grid_walk_heard(order):
+    """What the steps of grid_walk from the grid on must bring, in order: the
+    place of the cell each moves to, then the order box's name."""
+    place = "row {}, column {}"
+    return ([place.format(1, 1)] + [place.format(*(cell or (order, order))) for _, cell in GRID_KEYS]
+            + ["N text"])
+
+
+def seconds(stamp):
+    h, m, s = stamp.split(":")
+    return int(h) * 3600 + int(m) * 60 + float(s)
+
+
+def delay_table(order, steps, speech, rss_before, rss_after):
+    """The delay from each key in the grid to Orca's speaking the place it
+    moved to (Orca may fall behind: a late answer still counts, and shows)."""
+    print(f"order {order}: Orca's VmRSS {rss_before} KiB at the start, {rss_after} KiB at the end")
+    print(f"{'key':32} {'until Orca says':32} delay (s)")
+    heard = grid_walk_heard(order)
+    first = next(i for i, (_, name) in enumerate(steps) if name.startswith("Shift+Tab"))
+    for (at, name), wanted in zip(steps[first:], heard):
+        said = [ts for ts, t in speech if ts >= at and wanted in t]
+        delay = f"{seconds(said[0]) - seconds(at):.2f}" if said else "never"
+        print(f"{name:32} {wanted!r:32} {delay}")
+
+
 def main():
     binary = sys.argv[1]
     if shutil.which("orca") is None:
         print("orca is not installed (Debian package orca)", file=sys.stderr)
         return 77
     checking = "--check" in sys.argv[2:]
+    order = int(sys.argv[sys.argv.index("--order") + 1]) if "--order" in sys.argv else None
     log = os.environ.get("ORCA_LOG") or os.path.join(os.environ["XDG_RUNTIME_DIR"], "orca.log")
-    orca = Orca(log)
+    orca = Orca(log, braille=order is not None and "--no-braille" not in sys.argv)
     steps = []
     program = None
+    rss = []
     try:
         program = Program(binary, FORM_CAPTION)
         program.wait_for_window(timeout=30)
-        walk(program, steps)
+        if order is None:
+            walk(program, steps)
+        else:
+            rss.append(orca.rss_kib())
+            grid_walk(order, steps)
+            rss.append(orca.rss_kib())
     finally:
         orca.stop()
         if program is not None:
@@ -151,6 +226,9 @@ def main():
         late = (datetime.datetime.strptime(at, "%H:%M:%S.%f") +
                 datetime.timedelta(seconds=LATE_SECONDS)).strftime("%H:%M:%S.%f")
         heard.setdefault(name, []).extend(t for ts, t in speech if at <= ts < late)
+    if order is not None:
+        delay_table(order, steps, speech, *rss)
+        return 0
     missing = [(name, part) for name, parts in EXPECTED.items() for part in parts
                if not any(part in t for t in heard.get(name, []))]
     for name, part in missing:

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader finds in the main window: names a person would say,
-// the box for the order labelled by its label, each sum with its check box.
+// the box for the order labelled by its label, each sum with its check box,
+// and what is announced where the focus is not.
+
+#include <string>
+#include <vector>
 
 #include <QAccessible>
+#include <QSignalSpy>
 
 #include "tests/ui/Form1Fixture.h"
 
@@ -11,6 +16,24 @@ namespace {
 QAccessibleInterface* Spoken(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
 }
+
+// The announcements a form makes, as a listening tool would hear them.
+class Announcements {
+public:
+    explicit Announcements(TForm& form) : spy_(&form, &TForm::Announced) {}
+    // What was heard since the last call.
+    std::vector<std::string> Take() {
+        std::vector<std::string> heard;
+        for (const QList<QVariant>& args : spy_) {
+            heard.push_back(args.at(0).toString().toStdString());
+        }
+        spy_.clear();
+        return heard;
+    }
+
+private:
+    QSignalSpy spy_;
+};
 
 } // namespace
 
@@ -47,4 +70,40 @@ TEST_F(Form1Test, EachCheckBoxSpeaksItsSum) {
     EXPECT_EQ(W().Label3->Caption(), "-5");
     EXPECT_EQ(Spoken(W().CheckBox1)->text(QAccessible::Description), "12");
     EXPECT_EQ(Spoken(W().CheckBox2)->text(QAccessible::Description), "-5");
+}
+
+// A new size is heard where the focus is (Formiraj, or a cell of the grid);
+// forming the size the grid already has says nothing.
+TEST_F(Form1Test, FormingToANewSizeIsAnnounced) {
+    Announcements heard(W());
+    struct Case {
+        const char* name;
+        const char* order;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"a new order", "3", {"Matrica 3 \u00d7 3"}},
+        {"the same order again", "3", {}},
+        {"the same order written otherwise", "$3", {}},
+        {"a larger order", "2147483647", {"Matrica 2147483647 \u00d7 2147483647"}},
+        {"an order below one shows one cell", "0", {"Matrica 1 \u00d7 1"}},
+        {"another order below one", "-7", {}},
+        {"no integer changes nothing", "x", {}},
+    };
+    for (const Case& c : cases) {
+        Formiraj(c.order);
+        errors.Clear();
+        EXPECT_EQ(heard.Take(), c.heard) << c.name;
+    }
+}
+
+// The grid's own click forms it too, and is announced the same way.
+TEST_F(Form1Test, FormingFromTheGridIsAnnounced) {
+    Formiraj("5");
+    Announcements heard(W());
+    SetOrder("2");
+    PressCell(1, 0);
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{"Matrica 2 \u00d7 2"});
+    PressCell(0, 0);
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{}) << "the same size again";
 }

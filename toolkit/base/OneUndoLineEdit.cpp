@@ -2,6 +2,7 @@
 #include "toolkit/base/OneUndoLineEdit.h"
 
 #include <algorithm>
+#include <new>
 
 #include <QAccessible>
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QPixmap>
 #include <QScopedValueRollback>
 
+#include "toolkit/base/ClipboardText.h"
 #include "toolkit/base/LineEditAccessible.h"
 
 namespace {
@@ -105,14 +107,24 @@ void OneUndoLineEdit::Replace(qsizetype from, qsizetype to, const QString& with)
 }
 
 void OneUndoLineEdit::ReplaceSelection(const QString& inserted) {
-    Replace(std::min(Anchor(), caret()), std::max(Anchor(), caret()), inserted);
+    const qsizetype from = std::min(Anchor(), caret());
+    change(from, std::max(Anchor(), caret()), inserted, inserted, from + inserted.size());
 }
 
 void OneUndoLineEdit::PasteFrom(QClipboard::Mode mode) {
-    const QString clip = QGuiApplication::clipboard()->text(mode);
-    if (!clip.isEmpty() || hasSelectedText()) {
-        ReplaceSelection(clip);
-    }
+    // Another program's text may come later: the box answers meanwhile, and
+    // the text goes where the selection is when it arrives.
+    ClipboardText::Read(mode, this, [this](std::optional<QString> clip) {
+        if (!clip) {
+            throw ClipboardText::NoAnswer();
+        }
+        if (isReadOnly() || !isVisible()) {
+            return; // closed or locked while the text was on its way
+        }
+        if (!clip->isEmpty() || hasSelectedText()) {
+            ReplaceSelection(*clip);
+        }
+    });
 }
 
 QString OneUndoLineEdit::UndoText() const {
@@ -129,30 +141,72 @@ void OneUndoLineEdit::UndoOnce() {
     }
     // The change records its own undoing: a second Undo redoes.
     const QString back = undoText_;
-    change(undoAt_, undoAt_ + undoLength_, back, undoAt_ + back.size());
+    change(undoAt_, undoAt_ + undoLength_, back, back, undoAt_ + back.size());
 }
 
 void OneUndoLineEdit::change(qsizetype from, qsizetype to, QStringView with, qsizetype caret) {
+    change(from, to, with, QString(), caret);
+}
+
+// All or nothing: what can fail for lack of memory (the new text, the undo
+// record, the texts that assistive tools are told) is made before anything
+// changes, and a display that cannot be set puts the old text back. A big
+// paste costs the new text once more: `shared` is the pasted text itself,
+// which the new text and the insertion event then share where they can.
+void OneUndoLineEdit::change(qsizetype from, qsizetype to, QStringView with, const QString& shared,
+                             qsizetype caret) {
     const qsizetype room = std::max<qsizetype>(0, limit_ - (full_.size() - (to - from)));
     const QStringView put = with.left(room);
-    undoText_ = full_.mid(from, to - from);
+    const bool whole = !shared.isNull() && put.size() == shared.size();
+    QString removed = full_.mid(from, to - from);
+    QString changed;
+    if (whole && from == 0 && to == full_.size()) {
+        changed = shared;
+    } else {
+        changed.reserve(full_.size() - (to - from) + put.size());
+        changed.append(QStringView(full_).left(from))
+            .append(put)
+            .append(QStringView(full_).mid(to));
+    }
+    const bool tell = QAccessible::isActive();
+    const QString inserted = tell ? (whole ? shared : put.toString()) : QString();
+
+    // From here on only swaps, until the display.
+    const qsizetype oldAt = undoAt_, oldLength = undoLength_;
+    const bool hadUndo = hasUndo_;
+    const qsizetype oldOffset = offset_, oldWideAnchor = wideAnchor_;
+    const qsizetype oldAnchor = Anchor(), oldCaret = this->caret();
+    undoText_.swap(removed); // removed now holds the old record, for a failure
     undoAt_ = from;
     undoLength_ = put.size();
     hasUndo_ = true;
-    const bool tell = QAccessible::isActive();
-    if (tell && !undoText_.isEmpty()) {
-        QAccessibleTextRemoveEvent event(this, int(from), undoText_);
-        send(event);
-    }
-    full_.replace(from, to - from, put.data(), put.size());
-    if (tell && !put.isEmpty()) {
-        QAccessibleTextInsertEvent event(this, int(from), put.toString());
-        send(event);
-    }
+    full_.swap(changed); // changed now holds the old text
     wideAnchor_ = -1;
     const qsizetype at = std::min(caret, from + put.size());
-    // Always a fresh window: QLineEdit's own history stays empty.
-    showWindow(at, at, true);
+    try {
+        // Always a fresh window: QLineEdit's own history stays empty.
+        showWindow(at, at, true);
+    } catch (...) {
+        full_.swap(changed);
+        undoText_.swap(removed);
+        undoAt_ = oldAt;
+        undoLength_ = oldLength;
+        hasUndo_ = hadUndo;
+        offset_ = oldOffset;
+        showWindow(oldAnchor, oldCaret, true);
+        wideAnchor_ = oldWideAnchor;
+        throw;
+    }
+    if (tell) {
+        if (!undoText_.isEmpty()) {
+            QAccessibleTextRemoveEvent event(this, int(from), undoText_);
+            send(event);
+        }
+        if (!inserted.isEmpty()) {
+            QAccessibleTextInsertEvent event(this, int(from), inserted);
+            send(event);
+        }
+    }
     if (busy_ == 0) {
         announceCaret();
     }
@@ -294,13 +348,22 @@ void OneUndoLineEdit::announceCaret() {
 
 void OneUndoLineEdit::send(QAccessibleEvent& event) {
     const QScopedValueRollback<bool> sending(sending_, true);
-    QAccessible::updateAccessibility(&event);
+    try {
+        QAccessible::updateAccessibility(&event);
+    } catch (const std::bad_alloc&) {
+        // The change is made and shown; only this word of it to assistive
+        // tools is lost, and they read the text afresh at the next caret move.
+    }
 }
 
 bool OneUndoLineEdit::event(QEvent* event) {
-    ++busy_;
-    const bool result = QLineEdit::event(event);
-    --busy_;
+    bool result = false;
+    {
+        // Also when the event fails: a count left up would hide the box from
+        // assistive tools for good.
+        const QScopedValueRollback<int> busy(busy_, busy_ + 1);
+        result = QLineEdit::event(event);
+    }
     if (busy_ == 0) {
         // A caret move of QLineEdit's own ends a selection that reached out of
         // the window, and may bring the caret near the window's edge.
@@ -484,7 +547,7 @@ QMenu* OneUndoLineEdit::editMenu() {
     });
     add("edit-copy", tr("&Copy"), QKeySequence::Copy, selected, [this] { copySelection(); });
     add("edit-paste", tr("&Paste"), QKeySequence::Paste,
-        writable && !QGuiApplication::clipboard()->text().isEmpty(),
+        writable && ClipboardText::MayHoldText(QClipboard::Clipboard),
         [this] { PasteFrom(QClipboard::Clipboard); });
     add("edit-delete", tr("Delete"), QKeySequence::UnknownKey, writable && selected,
         [this] { ReplaceSelection({}); });

@@ -97,6 +97,8 @@ private:
     qsizetype caret() const { return offset_ + QLineEdit::cursorPosition(); }
     // Replaces [from, to) and records the change for undo; the caret goes to caret.
     void change(qsizetype from, qsizetype to, QStringView with, qsizetype caret);
+    void change(qsizetype from, qsizetype to, QStringView with, const QString& shared,
+                qsizetype caret);
     void windowTextChanged(const QString& window);
     // Shows the window around the caret; fresh: QLineEdit's text is set anew
     // even when the window stays where it is.

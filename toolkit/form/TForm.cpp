@@ -44,6 +44,7 @@ TForm::TForm(QWidget* parent)
 TForm::~TForm() = default;
 
 void TForm::Announce(std::string_view text) {
+    emit Announced(ToQString(text));
     if (!QAccessible::isActive()) {
         return;
     }

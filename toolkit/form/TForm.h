@@ -61,6 +61,11 @@ public:
     // Has screen readers speak text now, without moving the focus.
     void Announce(std::string_view text);
 
+signals:
+    // Each announcement, also while no tool listens (so it can be checked).
+    void Announced(const QString& text);
+
+public:
     // Used by the builder: the declared field of that name takes the control.
     void BindField(std::string_view name, QWidget* control);
     // Names of declared fields no control was bound to.

@@ -23,6 +23,7 @@
 #include "toolkit/shell/LaunchShowState.h"
 #include "toolkit/shell/ProgramIcon.h"
 #include "toolkit/shell/QuietFontWarnings.h"
+#include "toolkit/shell/SessionManagerLink.h"
 #include "toolkit/shell/WindowSystem.h"
 #include "toolkit/shell/X11Names.h"
 
@@ -112,6 +113,8 @@ TApplication::TApplication(int& argc, char** argv, SystemServices services)
     // Qt names a window by the executable where that name is empty: ours are
     // named exactly by the title.
     X11Names::SetProgramClass(title.toUtf8());
+    // A session restore starts this file; the title is no command.
+    SessionManagerLink::RestartWith(QString::fromStdString(services_.ExecutablePath()));
     // Before any form is made: our widgets have their own interfaces from the start.
     AccessibleFactory::Install();
     EventGuard::SetHandler([this](const Exception& error) { HandleException(error); });

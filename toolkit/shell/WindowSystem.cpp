@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/shell/WindowSystem.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,8 +9,12 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QList>
 
 #include "toolkit/shell/GuardedApplication.h"
+#include "toolkit/shell/SessionBus.h"
+#include "toolkit/shell/SessionManagerLink.h"
+#include "toolkit/shell/WaylandDisplay.h"
 
 namespace {
 
@@ -34,6 +39,23 @@ void choosePlatform() {
     qputenv("QT_QPA_PLATFORM", x && wayland ? "xcb;wayland" : wayland ? "wayland" : "xcb");
 }
 
+// Whether Qt is to try native Wayland only, with nothing to fall back to.
+bool waylandOnly() {
+    const QList<QByteArray> platforms = qgetenv("QT_QPA_PLATFORM").split(';');
+    for (const QByteArray& platform : platforms) {
+        if (!platform.startsWith("wayland")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void cannotStart(const std::string& program, const std::string& cause) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), cause.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 // Qt reports an unreachable window system with a few warnings and then
 // aborts. While Qt starts, its platform messages are held back; if it gives
 // up, they become one line naming the cause and the program ends with 1.
@@ -45,9 +67,7 @@ struct StartMessages {
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
         const std::string category = context.category ? context.category : "";
         if (type == QtFatalMsg) {
-            std::fprintf(stderr, "%s: %s\n", program.c_str(), cause().c_str());
-            std::fflush(stderr);
-            std::_Exit(1);
+            cannotStart(program, cause());
         }
         if (category.rfind("qt.qpa", 0) == 0) {
             held.push_back(text.toStdString());
@@ -71,6 +91,9 @@ struct StartMessages {
         if (heard("Could not find the Qt platform plugin") && !heard("could not connect")) {
             return "no window system platform \"" + platform.toStdString() +
                    "\" is known (QT_QPA_PLATFORM)";
+        }
+        if (waylandOnly()) {
+            return "cannot connect to the Wayland display \"" + WaylandDisplay::Name() + "\"";
         }
         if (display.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
             return "no display to show the window on (DISPLAY is not set)";
@@ -100,6 +123,16 @@ std::unique_ptr<QApplication> Start(const char* programPath, const QByteArray& q
     // The layout is in pixels: no scaling, whatever the desktop asks for.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     choosePlatform();
+    StartMessages::program = baseName(programPath);
+    // Qt's Wayland platform says more than one line where no compositor is
+    // there, and waits long for one that never answers.
+    if (waylandOnly()) {
+        if (const auto problem = WaylandDisplay::Problem(std::chrono::seconds(2))) {
+            cannotStart(StartMessages::program, *problem);
+        }
+    }
+    // Qt connects to the session bus while it starts, for assistive tools.
+    SessionBus::Check();
 
     // Qt sees the program's name only, never its arguments: -style, -reverse,
     // -qwindowgeometry and the like change nothing.
@@ -110,9 +143,9 @@ std::unique_ptr<QApplication> Start(const char* programPath, const QByteArray& q
     argc = 1;
     argv[0] = name.data();
 
-    StartMessages::program = baseName(programPath);
     StartMessages::held.clear();
     StartMessages::previous = qInstallMessageHandler(StartMessages::handle);
+    SessionManagerLink::SurviveLoss(); // Qt links to the session manager as it starts
     std::unique_ptr<QApplication> qt = std::make_unique<GuardedApplication>(argc, argv);
     qInstallMessageHandler(StartMessages::previous);
     return qt;
