@@ -6,6 +6,8 @@
 #include "toolkit/access/FormAnnouncement.h"
 #include "toolkit/access/GridAccessible.h"
 #include "toolkit/access/GridEditorAccessible.h"
+#include "toolkit/access/LineEditAccessible.h"
+#include "toolkit/base/OneUndoLineEdit.h"
 #include "toolkit/form/FormAnnouncer.h"
 #include "toolkit/form/TForm.h"
 #include "toolkit/grid/GridEditor.h"
@@ -27,6 +29,9 @@ QAccessibleInterface* create(const QString& className, QObject* object) {
     }
     if (auto* editor = as<GridEditor>(className, object)) {
         return new GridEditorAccessible(editor);
+    }
+    if (auto* edit = as<OneUndoLineEdit>(className, object)) {
+        return new LineEditAccessible(edit);
     }
     if (auto* form = as<TForm>(className, object)) {
         // A plain widget would be a "filler" to assistive tools; the form is

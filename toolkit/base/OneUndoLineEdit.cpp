@@ -15,7 +15,6 @@
 #include <QScopedValueRollback>
 
 #include "toolkit/base/ClipboardText.h"
-#include "toolkit/base/LineEditAccessible.h"
 
 namespace {
 
@@ -36,7 +35,6 @@ constexpr qsizetype kNoLimit = std::numeric_limits<int>::max();
 } // namespace
 
 OneUndoLineEdit::OneUndoLineEdit(QWidget* parent) : QLineEdit(parent) {
-    LineEditAccessible::Install();
     QLineEdit::setMaxLength(int(kNoLimit));
     connect(this, &QLineEdit::textChanged, this, &OneUndoLineEdit::windowTextChanged);
 }

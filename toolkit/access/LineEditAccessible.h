@@ -14,9 +14,6 @@ class LineEditAccessible : public QAccessibleWidget,
 public:
     explicit LineEditAccessible(OneUndoLineEdit* edit);
 
-    // Once, before any box's interface is asked for.
-    static void Install();
-
     // Qt drops the events of an interface that is not valid: so go the
     // box's own events from QLineEdit, which count in the window.
     bool isValid() const override;
@@ -44,5 +41,8 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
 protected:
-    OneUndoLineEdit* edit() const;
+    OneUndoLineEdit* edit() const { return edit_; }
+
+private:
+    OneUndoLineEdit* edit_;
 };
