@@ -89,7 +89,7 @@ int32_t scanLongDecimal(std::string_view text, const char* digits, bool negative
 
 // Everything the plain decimal scan did not settle. `digits` is where the
 // decimal digits began and `stop` where they ended.
-[[gnu::noinline]] int32_t ScanRest(std::string_view text, const char* digits, const char* stop,
+[[gnu::noinline]] int32_t scanRest(std::string_view text, const char* digits, const char* stop,
                                    bool negative) {
     const char* const end = text.data() + text.size();
     if (stop != end) {
@@ -133,7 +133,7 @@ int32_t TextToInteger(std::string_view text) {
         }
         return static_cast<int32_t>(applySign(static_cast<uint32_t>(magnitude), negative));
     }
-    return ScanRest(text, digits, p, negative);
+    return scanRest(text, digits, p, negative);
 }
 
 std::string IntegerToText(int64_t value) {

@@ -8,6 +8,7 @@
 #include "calc/Convert.h"
 #include "calc/SumDiagonals.h"
 #include "toolkit/base/TextCrossing.h"
+#include "toolkit/form/FormClasses.h"
 #include "ui/Unit1Form.h"
 
 TForm1* Form1 = nullptr;
@@ -53,18 +54,8 @@ void announceSums(TForm1& form) {
 } // namespace
 
 TForm1::TForm1(int screenPixelsPerInch) {
-    DeclareField("StringGrid1", StringGrid1);
-    DeclareField("Label1", Label1);
-    DeclareField("Edit1", Edit1);
-    DeclareField("Button1", Button1);
-    DeclareField("Button2", Button2);
-    DeclareField("CheckBox1", CheckBox1);
-    DeclareField("CheckBox2", CheckBox2);
-    DeclareField("Label2", Label2);
-    DeclareField("Label3", Label3);
-    DeclareMethod("Button1Click", &TForm1::Button1Click);
-    DeclareMethod("Button2Click", &TForm1::Button2Click);
-    DeclareMethod("StringGrid1Click", &TForm1::StringGrid1Click);
+    // The grid is a class of the grid room, which the form room does not know.
+    RegisterFormClass<TStringGrid>();
     FormBuilder(*this).Build(Form1Description(), screenPixelsPerInch);
     // What a screen reader says of the controls, in the window's language:
     // the grid by what it holds, the box by its label, each check box with its sum.

@@ -13,8 +13,20 @@
 #include "toolkit/form/TLabel.h"
 #include "toolkit/grid/TStringGrid.h"
 
+// The fields are properties and the handlers slots, so the form builder finds
+// both by the names the form description gives them.
 class TForm1 : public TForm {
     Q_OBJECT
+    Q_PROPERTY(TStringGrid* StringGrid1 MEMBER StringGrid1)
+    Q_PROPERTY(TLabel* Label1 MEMBER Label1)
+    Q_PROPERTY(TEdit* Edit1 MEMBER Edit1)
+    Q_PROPERTY(TButton* Button1 MEMBER Button1)
+    Q_PROPERTY(TButton* Button2 MEMBER Button2)
+    Q_PROPERTY(TCheckBox* CheckBox1 MEMBER CheckBox1)
+    Q_PROPERTY(TCheckBox* CheckBox2 MEMBER CheckBox2)
+    Q_PROPERTY(TLabel* Label2 MEMBER Label2)
+    Q_PROPERTY(TLabel* Label3 MEMBER Label3)
+
 public:
     // Builds the window from its form description, hidden. The resolution is the
     // screen's unless a caller (a test) states another.
@@ -30,6 +42,7 @@ public:
     TLabel* Label2 = nullptr;
     TLabel* Label3 = nullptr;
 
+public slots:
     void Button1Click(TObject* Sender);
     void Button2Click(TObject* Sender);
     void StringGrid1Click(TObject* Sender);

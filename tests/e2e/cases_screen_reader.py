@@ -46,9 +46,11 @@ def walk(p, log):
     check(name_of(grid) == "Matrica", f"the grid is named {name_of(grid)!r}")
     start = focus_on(log, 0, "the first cell focused at start", lambda e: is_cell_at(e, 0, 0))
     check(safe(lambda: start.source.parent.getRole()) == pyatspi.ROLE_TABLE, "cell outside a table")
+    names = p.control_names()
+    check(len(names) == 9, f"the window's nine controls over AT-SPI, found {names}")
     for acc in window_controls(frame):
         said = name_of(acc) + " " + description_of(acc)
-        check(not any(n in said for n in Program.CONTROLS), f"a component name is spoken: {said!r}")
+        check(not any(n in said for n in names), f"a component name is spoken: {said!r}")
 
     mark = log.mark()
     key("Tab")

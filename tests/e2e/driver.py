@@ -268,34 +268,48 @@ class Program:
             self.process.wait()
 
     # --- reading ---------------------------------------------------------
-    # How each control is found over AT-SPI without its component name, which
-    # nothing spoken holds: by role and visible caption, or by role and order
-    # in the window (labels and the edit box show no caption of their own).
-    CONTROLS = {
-        "StringGrid1": (pyatspi.ROLE_TABLE, 0),
-        "Edit1": (pyatspi.ROLE_TEXT, 0),
-        "Label1": (pyatspi.ROLE_LABEL, 0),
-        "Label2": (pyatspi.ROLE_LABEL, 1),
-        "Label3": (pyatspi.ROLE_LABEL, 2),
-        "Button1": (pyatspi.ROLE_PUSH_BUTTON, "Formiraj"),
-        "Button2": (pyatspi.ROLE_PUSH_BUTTON, "Racunaj"),
-        "CheckBox1": (pyatspi.ROLE_CHECK_BOX, "Suma glavne dijagonale"),
-        "CheckBox2": (pyatspi.ROLE_CHECK_BOX, "Suma sporedne dijagonale"),
+    # A control is named by its kind and a number, the number counting the
+    # controls of that kind in the window's order, which is the order AT-SPI
+    # lists them in. Nothing spoken holds the name itself, so it is found by
+    # the role of its kind and that count.
+    KIND_ROLES = {
+        "StringGrid": pyatspi.ROLE_TABLE,
+        "Edit": pyatspi.ROLE_TEXT,
+        "Label": pyatspi.ROLE_LABEL,
+        "Button": pyatspi.ROLE_PUSH_BUTTON,
+        "CheckBox": pyatspi.ROLE_CHECK_BOX,
     }
 
+    @classmethod
+    def kind_and_count(cls, name):
+        match = re.fullmatch(r"([A-Za-z]+)([1-9][0-9]*)", name)
+        if match is None or match.group(1) not in cls.KIND_ROLES:
+            raise E2EFailure(f"{name!r} is not the name of a control of the window")
+        return cls.KIND_ROLES[match.group(1)], int(match.group(2))
+
+    def main_window(self):
+        return wait_until(self.find_frame, "the main window over AT-SPI")
+
     def control(self, name):
-        """A control of the main window by its component name (see CONTROLS)."""
+        """A control of the main window by its component name (Button1, Edit1 ...)."""
         if name not in self._controls:
-            role, which = self.CONTROLS[name]
-            frame = wait_until(self.find_frame, "the main window over AT-SPI")
+            role, count = self.kind_and_count(name)
+            frame = self.main_window()
 
             def find():
                 found = [a for a in window_controls(frame) if safe(a.getRole) == role]
-                if isinstance(which, str):
-                    return next((a for a in found if name_of(a) == which), None)
-                return found[which] if which < len(found) else None
+                return found[count - 1] if count <= len(found) else None
             self._controls[name] = wait_until(find, f"the control {name} over AT-SPI")
         return self._controls[name]
+
+    def control_names(self):
+        """The component names of the window's controls, as control() finds them."""
+        counts = {}
+        for acc in window_controls(self.main_window()):
+            kind = next((k for k, r in self.KIND_ROLES.items() if r == safe(acc.getRole)), None)
+            if kind is not None:
+                counts[kind] = counts.get(kind, 0) + 1
+        return [f"{kind}{n}" for kind, count in counts.items() for n in range(1, count + 1)]
 
     def alert(self):
         for child in children(self.app):

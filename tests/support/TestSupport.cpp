@@ -6,12 +6,19 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include "calc/Exception.h"
 #include "toolkit/base/EventGuard.h"
 #include "toolkit/base/TextCrossing.h"
+
+void SendWheel(QWidget* under, QPoint at, QPoint angle, Qt::KeyboardModifiers mods) {
+    QWheelEvent event(QPointF(at), under->mapToGlobal(QPointF(at)), QPoint(), angle, Qt::NoButton,
+                      mods, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(under, &event);
+}
 
 void CloseNextModalBox(std::function<void(QMessageBox&)> whileOpen) {
     auto* poll = new QTimer(qApp);

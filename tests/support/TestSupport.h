@@ -14,6 +14,7 @@
 #include <QString>
 
 class QMessageBox;
+class QWidget;
 
 // The width of a plain text drawn as one line, as a label measures it.
 inline int TextWidth(const QFontMetrics& metrics, const QString& text) {
@@ -33,6 +34,11 @@ inline void PrintTo(const QString& s, std::ostream* out) {
 inline void PrintTo(const QSize& s, std::ostream* out) {
     *out << s.width() << "x" << s.height();
 }
+
+// Sends one turn of the wheel at a point of under, as the window system does:
+// angle in eighths of a degree, 120 a notch, (0, y) for an upright wheel.
+void SendWheel(QWidget* under, QPoint at, QPoint angle,
+               Qt::KeyboardModifiers mods = Qt::NoModifier);
 
 // Waits, from within the box's own loop, for the next modal message box; hands
 // it to whileOpen, then closes it with its OK button (or closes it plainly).

@@ -8,10 +8,6 @@
 
 namespace {
 
-std::string NotAnInteger(const std::string& text) {
-    return "'" + text + "' is not a valid integer value";
-}
-
 const std::vector<std::vector<std::string>> kThreeByThree{
     {"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "10"}};
 

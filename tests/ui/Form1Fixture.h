@@ -16,6 +16,11 @@
 #include "tests/support/TestSupport.h"
 #include "ui/Unit1.h"
 
+// The message of the conversion error for a text that is no integer.
+inline std::string NotAnInteger(const std::string& text) {
+    return "'" + text + "' is not a valid integer value";
+}
+
 class Form1Fixture {
 public:
     void Open(int screenPixelsPerInch = 96) {
@@ -65,7 +70,10 @@ public:
     void Racunaj() { Click(W().Button2); }
     QPoint CellCentre(int col, int row) {
         const TStringGrid& grid = *W().StringGrid1;
-        return {(col - grid.LeftCol()) * 65 + 32, (row - grid.TopRow()) * 25 + 12};
+        const GridAxis& cols = grid.ColAxis();
+        const GridAxis& rows = grid.RowAxis();
+        return {(col - grid.LeftCol()) * cols.Step() + cols.CellSize() / 2,
+                (row - grid.TopRow()) * rows.Step() + rows.CellSize() / 2};
     }
     void PressCell(int col, int row) {
         QTest::mouseClick(W().StringGrid1->viewport(), Qt::LeftButton, {}, CellCentre(col, row));

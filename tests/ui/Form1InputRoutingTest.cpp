@@ -18,12 +18,8 @@ QWidget* ClientArea(QWidget& form) {
 }
 
 void TurnWheel(QWidget* under, QPoint at, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    const QPointF global = under->mapToGlobal(QPointF(at));
     // With Alt held the window system delivers the turn sideways.
-    const QPoint angle = mods & Qt::AltModifier ? QPoint(delta, 0) : QPoint(0, delta);
-    QWheelEvent event(QPointF(at), global, QPoint(), angle, Qt::NoButton, mods, Qt::NoScrollPhase,
-                      false);
-    QApplication::sendEvent(under, &event);
+    SendWheel(under, at, mods & Qt::AltModifier ? QPoint(delta, 0) : QPoint(0, delta), mods);
 }
 
 TEST_F(Form1Test, KeysAControlDoesNotUseDoNotScrollTheWindow) {

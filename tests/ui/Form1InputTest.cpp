@@ -6,10 +6,6 @@
 
 namespace {
 
-std::string NotAnInteger(const std::string& text) {
-    return "'" + text + "' is not a valid integer value";
-}
-
 struct BadText {
     const char* name;
     std::string text;

@@ -1,52 +1,50 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Builds a window and its controls from a form description: creates each
-// control by its class name, applies its stored settings in stored order, binds
-// the form's fields and handlers by name, orders the tabs, applies the
-// resolution rule and finally tells every control that building is complete.
+// control by its registered class name, applies its stored settings in stored
+// order as Qt properties, binds the form's fields and handlers through the
+// form's meta-object, orders the tabs, applies the resolution rule and finally
+// tells every control that building is complete.
 
+#include <memory>
+#include <string>
 #include <vector>
 
-#include <QRect>
-
+#include "toolkit/base/Events.h"
+#include "toolkit/form/FormControl.h"
 #include "toolkit/form/FormDescription.h"
-#include "toolkit/form/FormFont.h"
 
+class QMetaProperty;
+class QObject;
+class QVariant;
 class QWidget;
 class TForm;
-struct FormClass;
 
 class FormBuilder {
 public:
     explicit FormBuilder(TForm& form) : form_(form) {}
+    ~FormBuilder();
 
     // The screen's vertical resolution in pixels per inch.
     static int ScreenPixelsPerInch();
 
-    // Throws std::invalid_argument for a description that does not fit the form
-    // (unknown class or setting, a declared field without a control).
+    // Throws std::invalid_argument, naming the control and the setting, for a
+    // description that does not fit the form: an unknown class, setting or
+    // value, a field of another class or without a control, an unknown handler.
     void Build(const FormObject& description, int screenPixelsPerInch = ScreenPixelsPerInch());
 
 private:
-    struct Control {
-        QWidget* widget;
-        const FormClass* formClass;
-        QRect bounds;
-        bool parentColor;
-        bool parentFont;
-        FormFont font;
-    };
-
-    void applyWindowSetting(const FormSetting& setting);
     void createControl(const FormObject& description);
-    void applyControlSetting(Control& control, const FormSetting& setting);
-    void inherit(Control& control);
-    void moveInTabOrder(QWidget* widget, int position);
+    void bindField(QWidget& control);
+    void checkFields() const;
+    // Sets the first of targets that has the setting, by its property.
+    void apply(const std::vector<QObject*>& targets, const FormSetting& setting) const;
+    QVariant valueFor(const QMetaProperty& property, const FormSetting& setting) const;
+    TNotifyEvent handler(const std::string& name) const;
     void applyResolution(int screenPixelsPerInch);
     void finish();
 
     TForm& form_;
-    QRect formBounds_;
-    std::vector<Control> controls_;
+    std::vector<std::unique_ptr<FormControl>> controls_;
     std::vector<QWidget*> tabOrder_;
 };

@@ -20,27 +20,20 @@ QString face(const std::string& name) {
 
 } // namespace
 
-bool FormFont::Apply(const FormSetting& setting) {
-    if (setting.name == "Font.Charset") {
-        FormIdentifier(setting); // Qt picks glyphs by Unicode; the charset only has to be valid
-    } else if (setting.name == "Font.Color") {
-        color = FormColor(setting);
-    } else if (setting.name == "Font.Height") {
-        height = FormInteger(setting);
-    } else if (setting.name == "Font.Name") {
-        name = FormString(setting);
-    } else if (setting.name == "Font.Style") {
-        bold = italic = underline = strikeOut = false;
-        for (const std::string& style : FormSetValue(setting)) {
-            bold |= style == "fsBold";
-            italic |= style == "fsItalic";
-            underline |= style == "fsUnderline";
-            strikeOut |= style == "fsStrikeOut";
-        }
-    } else {
-        return false;
-    }
-    return true;
+FormFont::TFontStyles FormFont::Style() const {
+    TFontStyles style;
+    style.setFlag(fsBold, bold);
+    style.setFlag(fsItalic, italic);
+    style.setFlag(fsUnderline, underline);
+    style.setFlag(fsStrikeOut, strikeOut);
+    return style;
+}
+
+void FormFont::SetStyle(TFontStyles style) {
+    bold = style.testFlag(fsBold);
+    italic = style.testFlag(fsItalic);
+    underline = style.testFlag(fsUnderline);
+    strikeOut = style.testFlag(fsStrikeOut);
 }
 
 QFont FormFont::ToQFont() const {

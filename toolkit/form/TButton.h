@@ -12,15 +12,20 @@
 
 class TButton : public QPushButton {
     Q_OBJECT
+    Q_PROPERTY(std::string Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(TNotifyEvent OnClick READ GetOnClick WRITE SetOnClick)
+
 public:
     explicit TButton(QWidget* parent = nullptr);
 
     std::string Caption() const;
     void SetCaption(std::string_view text);
-    void SetBounds(int left, int top, int width, int height);
+    Q_INVOKABLE void SetBounds(int left, int top, int width, int height);
 
     // Raised through EventGuard for a click by mouse, Enter or Space.
     TNotifyEvent OnClick;
+    TNotifyEvent GetOnClick() const { return OnClick; }
+    void SetOnClick(TNotifyEvent value) { OnClick = std::move(value); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

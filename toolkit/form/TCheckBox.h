@@ -12,6 +12,11 @@
 
 class TCheckBox : public QCheckBox {
     Q_OBJECT
+    Q_CLASSINFO("ParentColor", "True")
+    Q_PROPERTY(std::string Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+
 public:
     explicit TCheckBox(QWidget* parent = nullptr);
 
@@ -22,7 +27,7 @@ public:
     void SetCaption(std::string_view text);
     TColor Color() const { return color_; }
     void SetColor(TColor color);
-    void SetBounds(int left, int top, int width, int height);
+    Q_INVOKABLE void SetBounds(int left, int top, int width, int height);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -34,6 +34,13 @@ void TEdit::SetMaxLength(int value) {
     SetTextLimit(maxLength_);
 }
 
+void TEdit::SetColor(TColor value) {
+    color_ = value;
+    QPalette colors = palette();
+    colors.setColor(QPalette::Base, ToQColor(value, colors));
+    setPalette(colors);
+}
+
 void TEdit::SetAutoSize(bool value) {
     autoSize_ = value;
     adjustHeight();

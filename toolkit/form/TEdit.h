@@ -6,10 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/base/Colors.h"
 #include "toolkit/base/OneUndoLineEdit.h"
 
 class TEdit : public OneUndoLineEdit {
     Q_OBJECT
+    Q_PROPERTY(std::string Text READ Text WRITE SetText)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
+    Q_PROPERTY(bool AutoSelect READ AutoSelect WRITE SetAutoSelect)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+
 public:
     explicit TEdit(QWidget* parent = nullptr);
 
@@ -23,8 +30,11 @@ public:
     void SetAutoSelect(bool value) { autoSelect_ = value; }
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool value);
+    // The box's background.
+    TColor Color() const { return color_; }
+    void SetColor(TColor value);
     // With AutoSize the height is the font's and the given height is ignored.
-    void SetBounds(int left, int top, int width, int height);
+    Q_INVOKABLE void SetBounds(int left, int top, int width, int height);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -35,6 +45,7 @@ private:
     void adjustHeight();
     void hideSelectionWhenInactive();
 
+    TColor color_ = clWindow;
     int maxLength_ = 0;
     bool autoSelect_ = true;
     bool autoSize_ = true;

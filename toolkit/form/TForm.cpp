@@ -2,7 +2,6 @@
 #include "toolkit/form/TForm.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include <QAccessible>
 #include <QApplication>
@@ -290,35 +289,4 @@ void TForm::redirectWheel(const QWheelEvent& event) {
     redirectingWheel_ = true;
     QCoreApplication::sendEvent(target, &copy);
     redirectingWheel_ = false;
-}
-
-void TForm::BindField(std::string_view name, QWidget* control) {
-    for (Field& field : fields_) {
-        if (field.name == name) {
-            if (!field.bind(control)) {
-                throw std::invalid_argument("form field " + field.name + " has another class");
-            }
-            field.bound = true;
-            return;
-        }
-    }
-}
-
-std::vector<std::string> TForm::UnboundFields() const {
-    std::vector<std::string> names;
-    for (const Field& field : fields_) {
-        if (!field.bound) {
-            names.push_back(field.name);
-        }
-    }
-    return names;
-}
-
-TNotifyEvent TForm::FindMethod(std::string_view name) const {
-    for (const Method& method : methods_) {
-        if (method.name == name) {
-            return method.call;
-        }
-    }
-    throw std::invalid_argument("form has no handler " + std::string(name));
 }

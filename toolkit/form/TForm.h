@@ -4,7 +4,6 @@
 // client area that scrolls when the window is smaller than they need, and the
 // focus moves through them in their tab order.
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +11,6 @@
 #include <QWidget>
 
 #include "toolkit/base/Colors.h"
-#include "toolkit/base/Events.h"
 #include "toolkit/form/FormFont.h"
 
 class FormAnnouncer;
@@ -20,8 +18,22 @@ class QScrollArea;
 class QScrollBar;
 class QWheelEvent;
 
+// A derived form declares its controls as properties (fields, named as the
+// controls are) and its handlers as slots taking the sender; the builder binds
+// both by name.
 class TForm : public QWidget {
     Q_OBJECT
+    // The window's stored settings.
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)
+    Q_PROPERTY(int Top READ Top WRITE SetTop)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(std::string Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(FormFont Font READ Font WRITE SetFormFont)
+    Q_PROPERTY(int PixelsPerInch READ PixelsPerInch WRITE SetPixelsPerInch)
+    Q_PROPERTY(int TextHeight READ TextHeight WRITE SetTextHeight)
+
 public:
     explicit TForm(QWidget* parent = nullptr);
     ~TForm() override;
@@ -39,6 +51,10 @@ public:
     int Top() const { return top_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    void SetLeft(int value) { SetBounds(value, top_, width_, height_); }
+    void SetTop(int value) { SetBounds(left_, value, width_, height_); }
+    void SetWidth(int value) { SetBounds(left_, top_, value, height_); }
+    void SetHeight(int value) { SetBounds(left_, top_, width_, value); }
 
     std::string Caption() const;
     void SetCaption(std::string_view text);
@@ -65,29 +81,7 @@ signals:
     // Each announcement, also while no tool listens (so it can be checked).
     void Announced(const QString& text);
 
-public:
-    // Used by the builder: the declared field of that name takes the control.
-    void BindField(std::string_view name, QWidget* control);
-    // Names of declared fields no control was bound to.
-    std::vector<std::string> UnboundFields() const;
-    // The declared handler of that name; throws std::invalid_argument if there is none.
-    TNotifyEvent FindMethod(std::string_view name) const;
-
 protected:
-    // A derived form declares its control fields and handlers, then has the form
-    // builder make its controls from its description.
-    template <class T> void DeclareField(std::string name, T*& field) {
-        fields_.push_back({std::move(name), [&field](QWidget* control) {
-                               field = dynamic_cast<T*>(control);
-                               return field != nullptr;
-                           }});
-    }
-    template <class Form> void DeclareMethod(std::string name, void (Form::*method)(TObject*)) {
-        methods_.push_back({std::move(name), [this, method](TObject* sender) {
-                                (static_cast<Form*>(this)->*method)(sender);
-                            }});
-    }
-
     bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -95,16 +89,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Field {
-        std::string name;
-        std::function<bool(QWidget*)> bind;
-        bool bound = false;
-    };
-    struct Method {
-        std::string name;
-        TNotifyEvent call;
-    };
-
     QWidget* controlOf(QWidget* widget) const;
     static bool canFocus(const QWidget& control);
     void focusFirstControl();
@@ -126,7 +110,5 @@ private:
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
     std::vector<QWidget*> tabOrder_;
-    std::vector<Field> fields_;
-    std::vector<Method> methods_;
     FormAnnouncer* announcer_ = nullptr; // made on the first announcement
 };

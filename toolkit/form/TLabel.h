@@ -13,6 +13,12 @@
 
 class TLabel : public QLabel {
     Q_OBJECT
+    Q_CLASSINFO("ParentColor", "True")
+    Q_PROPERTY(std::string Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
+    Q_PROPERTY(bool ShowAccelChar READ ShowAccelChar WRITE SetShowAccelChar)
+
 public:
     explicit TLabel(QWidget* parent = nullptr);
 
@@ -25,14 +31,14 @@ public:
     void SetAutoSize(bool value);
     bool ShowAccelChar() const { return showAccelChar_; }
     void SetShowAccelChar(bool value);
-    void SetBounds(int left, int top, int width, int height);
+    Q_INVOKABLE void SetBounds(int left, int top, int width, int height);
     // The caption becomes control's accessible description, now and on every
     // change, so a screen reader speaks it with the control.
     void SetDescribes(QWidget* control);
 
     // While a description is applied the automatic size waits for Loaded().
-    void BeginLoading() { loading_ = true; }
-    void Loaded();
+    Q_INVOKABLE void BeginLoading() { loading_ = true; }
+    Q_INVOKABLE void Loaded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

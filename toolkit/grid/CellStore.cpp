@@ -191,10 +191,3 @@ void CellStore::mergeWithNext(std::size_t index) {
     firstKeys_.erase(firstKeys_.begin() + std::ptrdiff_t(index) + 1);
     lastChunk_ = index;
 }
-
-void CellStore::Clear() {
-    chunks_.clear();
-    firstKeys_.clear();
-    size_ = 0;
-    lastChunk_ = 0;
-}

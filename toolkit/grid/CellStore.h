@@ -24,7 +24,6 @@ public:
     // store is as before.
     void Set(int col, int row, std::string_view text);
     std::size_t Size() const { return size_; }
-    void Clear();
     // Reader for SumDiagonals and the like: read(col, row) -> const std::string&.
     const std::string& operator()(int col, int row) const { return Get(col, row); }
 

@@ -20,7 +20,6 @@ public:
     int First() const { return first_; }
     int Current() const { return current_; }
     int Anchor() const { return anchor_; }
-    int Extent() const { return extent_; }
     int Last() const { return count_ - 1; }
 
     // count >= 1; fixed cells shrink to leave one scrollable cell. Current

@@ -21,28 +21,40 @@
 
 class GridEditor;
 
-enum TGridOption : unsigned {
-    goFixedVertLine = 1u << 0,
-    goFixedHorzLine = 1u << 1,
-    goVertLine = 1u << 2,
-    goHorzLine = 1u << 3,
-    goRangeSelect = 1u << 4,
-    goDrawFocusSelected = 1u << 5,
-    goRowSizing = 1u << 6,
-    goColSizing = 1u << 7,
-    goRowMoving = 1u << 8,
-    goColMoving = 1u << 9,
-    goEditing = 1u << 10,
-    goTabs = 1u << 11,
-    goRowSelect = 1u << 12,
-    goAlwaysShowEditor = 1u << 13,
-    goThumbTracking = 1u << 14
-};
 using TGridOptions = unsigned;
 
 class TStringGrid : public QAbstractScrollArea {
     Q_OBJECT
+    // The settings a form description may hold.
+    Q_PROPERTY(int ColCount READ ColCount WRITE SetColCount)
+    Q_PROPERTY(int RowCount READ RowCount WRITE SetRowCount)
+    Q_PROPERTY(int FixedCols READ FixedCols WRITE SetFixedCols)
+    Q_PROPERTY(int FixedRows READ FixedRows WRITE SetFixedRows)
+    Q_PROPERTY(TGridOptionSet Options READ OptionSet WRITE SetOptionSet)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(TNotifyEvent OnClick READ GetOnClick WRITE SetOnClick)
+
 public:
+    enum TGridOption : unsigned {
+        goFixedVertLine = 1u << 0,
+        goFixedHorzLine = 1u << 1,
+        goVertLine = 1u << 2,
+        goHorzLine = 1u << 3,
+        goRangeSelect = 1u << 4,
+        goDrawFocusSelected = 1u << 5,
+        goRowSizing = 1u << 6,
+        goColSizing = 1u << 7,
+        goRowMoving = 1u << 8,
+        goColMoving = 1u << 9,
+        goEditing = 1u << 10,
+        goTabs = 1u << 11,
+        goRowSelect = 1u << 12,
+        goAlwaysShowEditor = 1u << 13,
+        goThumbTracking = 1u << 14
+    };
+    Q_DECLARE_FLAGS(TGridOptionSet, TGridOption)
+    Q_FLAG(TGridOptionSet)
+
     explicit TStringGrid(QWidget* parent = nullptr);
     ~TStringGrid() override;
 
@@ -59,6 +71,8 @@ public:
     int GridLineWidth() const { return 1; }
     TGridOptions Options() const { return options_; }
     void SetOptions(TGridOptions value);
+    TGridOptionSet OptionSet() const { return TGridOptionSet::fromInt(options_); }
+    void SetOptionSet(TGridOptionSet value) { SetOptions(value.toInt()); }
     TColor Color() const { return color_; }
     void SetColor(TColor value);
 
@@ -90,6 +104,8 @@ public:
     std::optional<std::pair<int, int>> ShownCellAt(int index) const;
 
     TNotifyEvent OnClick;
+    TNotifyEvent GetOnClick() const { return OnClick; }
+    void SetOnClick(TNotifyEvent value) { OnClick = std::move(value); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -152,3 +168,6 @@ private:
     std::int64_t wheelRest_ = 0;
     QMetaObject::Connection focusWatch_;
 };
+
+using TGridOption = TStringGrid::TGridOption;
+using enum TStringGrid::TGridOption;

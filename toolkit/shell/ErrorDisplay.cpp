@@ -58,8 +58,8 @@ struct Span {
     qsizetype length;
 };
 
-// The text's own lines, each cut into blocks of at most limit characters
-// when limit is given.
+// The text's own lines; when bounded, each cut into blocks of at most
+// ViewBlockChars characters.
 std::vector<Span> spansOf(QStringView text, bool bounded) {
     std::vector<Span> spans;
     qsizetype lineStart = 0;

@@ -14,6 +14,8 @@
 
 #include "tests/support/TestSupport.h"
 #include "tests/toolkit/form/FormTestForm.h"
+#include "toolkit/form/FormClasses.h"
+#include "toolkit/grid/TStringGrid.h"
 
 namespace {
 
@@ -101,10 +103,14 @@ TEST_F(FormBuilderTest, HandlersAreBoundByName) {
     EXPECT_EQ(form.button1Clicks, 1);
 }
 
+// Each fault is reported when the form is built, naming the control (or the
+// window) and what does not exist.
 TEST_F(FormBuilderTest, DescriptionsThatDoNotFitTheFormAreRejected) {
+    RegisterFormClass<TStringGrid>();
     struct Case {
         const char* name;
         std::function<FormObject()> describe;
+        std::vector<std::string> named;
     };
     const Case cases[] = {
         {"unknown class",
@@ -112,43 +118,127 @@ TEST_F(FormBuilderTest, DescriptionsThatDoNotFitTheFormAreRejected) {
              FormObject d = TestFormDescription();
              Child(d, "Button2").className = "TSpinEdit";
              return d;
-         }},
+         },
+         {"Button2", "TSpinEdit"}},
         {"field of another class",
          [] {
              FormObject d = TestFormDescription();
              Child(d, "Button2").className = "TCheckBox";
              return d;
-         }},
+         },
+         {"Button2", "another class"}},
         {"declared field without control",
          [] {
              FormObject d = TestFormDescription();
              std::erase_if(d.children, [](const FormObject& c) { return c.name == "Button2"; });
              return d;
-         }},
+         },
+         {"Button2", "no control"}},
         {"unknown handler",
          [] {
              return With("Button2", {"OnClick", FormIdent{"Button9Click"}});
-         }},
+         },
+         {"Button2", "Button9Click"}},
         {"unknown control setting",
          [] {
              return With("Edit1", {"PasswordChar", "*"});
-         }},
+         },
+         {"Edit1", "PasswordChar"}},
+        {"Qt's own property is no setting",
+         [] {
+             return With("Edit1", {"readOnly", FormIdent{"True"}});
+         },
+         {"Edit1", "readOnly"}},
+        {"setting of another class",
+         [] {
+             return With("Label1", {"Checked", FormIdent{"True"}});
+         },
+         {"Label1", "Checked"}},
         {"unknown window setting",
          [] {
              return With("", {"KeyPreview", FormIdent{"True"}});
-         }},
+         },
+         {"TestForm", "KeyPreview"}},
+        {"unknown part of the font",
+         [] {
+             return With("", {"Font.Pitch", FormIdent{"fpFixed"}});
+         },
+         {"TestForm", "Font.Pitch"}},
         {"value of the wrong kind",
          [] {
              return With("Edit1", {"Left", "96"});
-         }},
+         },
+         {"Edit1", "Left"}},
         {"unknown colour",
          [] {
              return With("Label1", {"Color", FormIdent{"clPink"}});
-         }},
+         },
+         {"Label1", "Color", "clPink"}},
+        {"not True or False",
+         [] {
+             return With("CheckBox1", {"Checked", FormIdent{"Yes"}});
+         },
+         {"CheckBox1", "Checked"}},
+        {"unknown charset",
+         [] {
+             return With("", {"Font.Charset", FormIdent{"KLINGON_CHARSET"}});
+         },
+         {"TestForm", "Font.Charset"}},
+        {"unknown font style",
+         [] {
+             return With("Button1", {"Font.Style", FormSet{"fsBold", "fsShadow"}});
+         },
+         {"Button1", "Font.Style"}},
+        {"unknown grid option",
+         [] {
+             FormObject d = TestFormDescription();
+             d.children.push_back({"TStringGrid",
+                                   "StringGrid1",
+                                   {{"Options", FormSet{"goEditing", "goWrapText"}}},
+                                   {}});
+             return d;
+         },
+         {"StringGrid1", "Options"}},
     };
     for (const Case& c : cases) {
-        EXPECT_THROW(TTestForm form(c.describe()), std::invalid_argument) << c.name;
+        try {
+            TTestForm form(c.describe());
+            ADD_FAILURE() << c.name << ": built";
+        } catch (const std::invalid_argument& fault) {
+            for (const std::string& part : c.named) {
+                EXPECT_NE(std::string(fault.what()).find(part), std::string::npos)
+                    << c.name << ": " << fault.what();
+            }
+        }
     }
+}
+
+// The names of a set come from the control's class: a registered class brings them.
+TEST_F(FormBuilderTest, ARegisteredClassIsBuiltWithItsOwnSettings) {
+    RegisterFormClass<TStringGrid>();
+    FormObject description = TestFormDescription();
+    description.children.push_back({"TStringGrid",
+                                    "StringGrid1",
+                                    {{"Left", 200},
+                                     {"Top", 100},
+                                     {"Width", 120},
+                                     {"Height", 90},
+                                     {"RowCount", 7},
+                                     {"FixedCols", 0},
+                                     {"Options", FormSet{"goVertLine", "goEditing"}},
+                                     {"TabOrder", 0},
+                                     {"OnClick", FormIdent{"Button1Click"}}},
+                                    {}});
+    TTestForm form(description);
+    auto* grid = form.ClientArea()->findChild<TStringGrid*>(QStringLiteral("StringGrid1"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->geometry(), QRect(200, 100, 120, 90));
+    EXPECT_EQ(grid->RowCount(), 7);
+    EXPECT_EQ(grid->FixedCols(), 0);
+    EXPECT_EQ(grid->Options(), TGridOptions(goVertLine | goEditing));
+    EXPECT_EQ(form.TabOrder().front(), grid);
+    grid->OnClick(grid);
+    EXPECT_EQ(form.button1Clicks, 1);
 }
 
 TEST_F(FormBuilderTest, SettingsApplyInStoredOrder) {

@@ -12,14 +12,15 @@
 #include "toolkit/form/TLabel.h"
 
 class TTestForm : public TForm {
+    Q_OBJECT
+    Q_PROPERTY(TLabel* Label1 MEMBER Label1)
+    Q_PROPERTY(TEdit* Edit1 MEMBER Edit1)
+    Q_PROPERTY(TButton* Button1 MEMBER Button1)
+    Q_PROPERTY(TButton* Button2 MEMBER Button2)
+    Q_PROPERTY(TCheckBox* CheckBox1 MEMBER CheckBox1)
+
 public:
     explicit TTestForm(const FormObject& description, int screenPixelsPerInch = 96) {
-        DeclareField("Label1", Label1);
-        DeclareField("Edit1", Edit1);
-        DeclareField("Button1", Button1);
-        DeclareField("Button2", Button2);
-        DeclareField("CheckBox1", CheckBox1);
-        DeclareMethod("Button1Click", &TTestForm::Button1Click);
         FormBuilder(*this).Build(description, screenPixelsPerInch);
     }
 
@@ -30,6 +31,7 @@ public:
     TCheckBox* CheckBox1 = nullptr;
     int button1Clicks = 0;
 
+public slots:
     void Button1Click(TObject*) { ++button1Clicks; }
 };
 

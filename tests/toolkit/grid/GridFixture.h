@@ -26,7 +26,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <QWheelEvent>
 
 #include "calc/Exception.h"
 #include "tests/support/TestSupport.h"
@@ -51,22 +50,37 @@ inline std::ostream& operator<<(std::ostream& out, const Click& c) {
     return out << "(" << c.col << "," << c.row << (c.editor ? ",editor)" : ")");
 }
 
+// The grid as the program's form has it: 249 x 145 at the top-left of host,
+// between two line edits that the focus can move to, with the form's settings.
+struct FormLikeLayout {
+    QLineEdit* before;
+    TStringGrid* grid;
+    QLineEdit* after;
+};
+
+inline FormLikeLayout LayOutLikeTheForm(QWidget& host) {
+    host.resize(320, 260);
+    auto* before = new QLineEdit(&host);
+    before->setGeometry(260, 0, 50, 21);
+    auto* grid = new TStringGrid(&host);
+    grid->setGeometry(0, 0, 249, 145);
+    auto* after = new QLineEdit(&host);
+    after->setGeometry(0, 200, 100, 21);
+    grid->SetFixedCols(0);
+    grid->SetFixedRows(0);
+    grid->SetOptions(kFormOptions);
+    return {before, grid, after};
+}
+
 // Public, so that the rows of the case tables can act through it.
 class GridTest : public ::testing::Test {
 public:
     void SetUp() override {
         host_ = std::make_unique<QWidget>();
-        host_->resize(320, 260);
-        before_ = new QLineEdit(host_.get());
-        before_->setGeometry(260, 0, 50, 21);
-        grid_ = new TStringGrid(host_.get());
-        grid_->setGeometry(0, 0, 249, 145);
-        after_ = new QLineEdit(host_.get());
-        after_->setGeometry(0, 200, 100, 21);
-        // As the program's form sets it up.
-        grid_->SetFixedCols(0);
-        grid_->SetFixedRows(0);
-        grid_->SetOptions(kFormOptions);
+        const FormLikeLayout layout = LayOutLikeTheForm(*host_);
+        before_ = layout.before;
+        grid_ = layout.grid;
+        after_ = layout.after;
         grid_->OnClick = [this](TObject* sender) {
             EXPECT_EQ(sender, grid_);
             clicks_.push_back({grid_->Col(), grid_->Row(), grid_->EditorMode()});
@@ -109,10 +123,7 @@ public:
     void DoubleClick(QPoint at) { QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, {}, at); }
     void Wheel(int delta, QWidget* target = nullptr) {
         QWidget* to = target ? target : grid_->viewport();
-        const QPoint at(5, 5);
-        QWheelEvent event(at, to->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(to, &event);
+        SendWheel(to, QPoint(5, 5), QPoint(0, delta));
     }
     // Walks there with plain keys, the way a user would, then forgets the clicks.
     void MoveTo(int col, int row) {

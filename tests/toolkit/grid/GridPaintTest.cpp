@@ -34,11 +34,12 @@ TEST_F(GridTest, CurrentCellShowsADottedFocusRectangleWhileActive) {
 TEST_F(GridTest, TextStartsTwoPixelsIntoItsCell) {
     grid_->SetCells(1, 0, "W");
     const QImage image = Picture();
+    const int colStep = grid_->ColAxis().Step();
     int ink = 0;
-    for (int x = 65; x < 129; ++x) {
-        for (int y = 0; y < 24; ++y) {
+    for (int x = colStep; x < 2 * colStep - 1; ++x) {
+        for (int y = 0; y < grid_->RowAxis().CellSize(); ++y) {
             const bool blank = image.pixelColor(x, y) == Base();
-            if (x < 67 || y < 2) {
+            if (x < colStep + 2 || y < 2) {
                 ASSERT_TRUE(blank) << x << "," << y;
             }
             ink += !blank;
@@ -50,15 +51,18 @@ TEST_F(GridTest, TextStartsTwoPixelsIntoItsCell) {
 TEST_F(GridTest, LinesAreSilverOrGreyOnASilverGridAndTextStaysInItsCell) {
     grid_->SetCells(0, 1, std::string(200, 'W'));
     QImage image = Picture();
-    EXPECT_EQ(image.pixelColor(64, 10), QColor(0xC0, 0xC0, 0xC0));
-    EXPECT_EQ(image.pixelColor(10, 24), QColor(0xC0, 0xC0, 0xC0));
-    for (int x = 65; x < 129; ++x) {
-        for (int y = 25; y < 49; ++y) {
+    const int colStep = grid_->ColAxis().Step();
+    const int rowStep = grid_->RowAxis().Step();
+    // The grid lines follow each cell: at x = 64 and y = 24 for the first.
+    EXPECT_EQ(image.pixelColor(colStep - 1, 10), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(image.pixelColor(10, rowStep - 1), QColor(0xC0, 0xC0, 0xC0));
+    for (int x = colStep; x < 2 * colStep - 1; ++x) {
+        for (int y = rowStep; y < 2 * rowStep - 1; ++y) {
             ASSERT_EQ(image.pixelColor(x, y), Base()) << x << "," << y;
         }
     }
     grid_->SetColor(clSilver);
     image = Picture();
-    EXPECT_EQ(image.pixelColor(64, 10), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(image.pixelColor(colStep - 1, 10), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(image.pixelColor(100, 100), QColor(0xC0, 0xC0, 0xC0));
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A long seeded run of clicks, keys, wheel notches and size changes, checked
 // after every event against an expectation worked out here from the key
-// table and the click rules, apart from the grid's own code. The QApplication
-// comes from the environment in TStringGridTest.cpp.
+// table and the click rules, apart from the grid's own code (only the cell
+// pitch is read from its axes). The QApplication comes from the one Qt test
+// main, tests/support/QtTestMain.cpp.
 
 #include <algorithm>
 #include <climits>
@@ -18,14 +19,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QWheelEvent>
 
+#include "tests/toolkit/grid/GridFixture.h"
 #include "toolkit/grid/TStringGrid.h"
 
 namespace {
-
-constexpr int kColStep = 65;
-constexpr int kRowStep = 25;
 
 struct Cell {
     std::int64_t col;
@@ -41,6 +39,8 @@ struct Seen {
     int cols;
     int rows;
     QSize view;
+    int colStep; // pixels from one column's left edge to the next one's
+    int rowStep;
     bool open;
     bool focused;
 };
@@ -62,10 +62,10 @@ int Page(int first, int pixels, int step, int count) {
 // The key table, or nullopt-like {-1,-1} for keys that move nothing.
 bool KeyTarget(const Seen& s, const KeyPress& k, Cell& target) {
     const bool ctrl = k.mods & Qt::ControlModifier;
-    const int pageRows = Page(s.top, s.view.height(), kRowStep, s.rows);
-    const int pageCols = Page(s.left, s.view.width(), kColStep, s.cols);
+    const int pageRows = Page(s.top, s.view.height(), s.rowStep, s.rows);
+    const int pageCols = Page(s.left, s.view.width(), s.colStep, s.cols);
     const int lastWholeRow =
-        std::min(s.top + WholeInView(s.view.height(), kRowStep, s.rows) - 1, s.rows - 1);
+        std::min(s.top + WholeInView(s.view.height(), s.rowStep, s.rows) - 1, s.rows - 1);
     target = s.current;
     const bool caretKey = k.key == Qt::Key_Left || k.key == Qt::Key_Right ||
                           k.key == Qt::Key_Home || k.key == Qt::Key_End;
@@ -108,16 +108,10 @@ bool KeyTarget(const Seen& s, const KeyPress& k, Cell& target) {
 class RandomRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        host_.resize(320, 260);
-        before_ = new QLineEdit(&host_);
-        before_->setGeometry(260, 0, 50, 21);
-        grid_ = new TStringGrid(&host_);
-        grid_->setGeometry(0, 0, 249, 145);
-        after_ = new QLineEdit(&host_);
-        after_->setGeometry(0, 200, 100, 21);
-        grid_->SetFixedCols(0);
-        grid_->SetFixedRows(0);
-        grid_->SetOptions(grid_->Options() | goEditing);
+        const FormLikeLayout layout = LayOutLikeTheForm(host_);
+        before_ = layout.before;
+        grid_ = layout.grid;
+        after_ = layout.after;
         grid_->OnClick = [this](TObject*) { OnClick(); };
         host_.show();
         host_.activateWindow();
@@ -145,6 +139,8 @@ protected:
                 grid_->ColCount(),
                 grid_->RowCount(),
                 grid_->viewport()->size(),
+                grid_->ColAxis().Step(),
+                grid_->RowAxis().Step(),
                 grid_->EditorMode(),
                 focus == grid_ || (focus && focus == grid_->InplaceEditor())};
     }
@@ -231,7 +227,7 @@ protected:
             Expect(s.current, true, 0); // the press went to the editor's text
             return;
         }
-        const Cell pressed{s.left + at.x() / kColStep, s.top + at.y() / kRowStep};
+        const Cell pressed{s.left + at.x() / s.colStep, s.top + at.y() / s.rowStep};
         if (pressed.col >= s.cols || pressed.row >= s.rows) {
             Expect(s.current, false, 0);
             return;
@@ -247,10 +243,7 @@ protected:
         static const int deltas[] = {120, -120, 240, -240, 60, -60, -360};
         const int delta =
             deltas[std::uniform_int_distribution<std::size_t>(0, std::size(deltas) - 1)(rng_)];
-        const QPoint at(5, 5);
-        QWheelEvent event(at, grid_->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(grid_->viewport(), &event);
+        SendWheel(grid_->viewport(), QPoint(5, 5), QPoint(0, delta));
         if (!s.focused) {
             Expect(s.current, s.open, 0);
             return;
