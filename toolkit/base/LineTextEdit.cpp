@@ -16,7 +16,6 @@
 #include <QScopedValueRollback>
 
 #include "toolkit/base/ClipboardText.h"
-#include "toolkit/base/LineEditAccessible.h"
 
 namespace {
 
@@ -30,7 +29,6 @@ bool insertsText(const QKeyEvent& event) {
 } // namespace
 
 LineTextEdit::LineTextEdit(QWidget* parent) : QLineEdit(parent) {
-    LineEditAccessible::Install();
     QLineEdit::setMaxLength(int(LineText::NoLimit));
     connect(this, &QLineEdit::textChanged, this, &LineTextEdit::windowEdited);
     // QLineEdit's own functions called from outside an event of the box

@@ -18,6 +18,8 @@ public:
     // focusHome takes the keyboard focus back when the editor closes with it.
     GridEditor(const CellStore& store, QWidget* focusHome, QWidget* parent);
 
+    // The grid it edits for.
+    QWidget* Grid() const { return focusHome_; }
     bool IsOpen() const { return open_; }
     int Col() const { return col_; }
     int Row() const { return row_; }

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 
 #include "toolkit/base/Colors.h"
 #include "toolkit/base/Events.h"
@@ -102,6 +105,12 @@ public:
     // The arithmetic of each direction: which cells show, and where.
     const GridAxis& ColAxis() const { return cols_; }
     const GridAxis& RowAxis() const { return rows_; }
+    // How assistive tools count the cells: those that show, row by row, then
+    // the current cell when it lies out of view. ShownCellIndex is -1 for a
+    // cell that neither shows nor is current; ShownCellAt gives (col, row).
+    int ShownCellCount() const;
+    int ShownCellIndex(int col, int row) const;
+    std::optional<std::pair<int, int>> ShownCellAt(int index) const;
 
     TNotifyEvent OnClick;
     TNotifyEvent GetOnClick() const { return OnClick; }
@@ -156,6 +165,10 @@ private:
 
     bool isActiveControl() const;
     void paintCell(QPainter& painter, int col, int row, const QRect& cell, bool active);
+    // Assistive tools hear of the current cell as the grid's child.
+    void tellCurrentCell(QAccessible::Event type);
+    void tellFocusedCell();
+    void tellSizeChanged();
 
     GridAxis cols_{65};
     GridAxis rows_{25};

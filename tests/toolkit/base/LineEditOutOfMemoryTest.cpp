@@ -18,7 +18,6 @@
 #include <ostream>
 #include <vector>
 
-#include "toolkit/base/LineEditAccessible.h"
 #include "toolkit/base/LineTextEdit.h"
 
 // The failing allocations: this program's own malloc and realloc, in front of
@@ -92,7 +91,6 @@ void PrintTo(const Case& c, std::ostream* out) {
 class LineEditOutOfMemory : public ::testing::TestWithParam<Case> {
 protected:
     static void SetUpTestSuite() {
-        LineEditAccessible::Install();
         QAccessible::installUpdateHandler(
             [](QAccessibleEvent* event) { told.push_back(event->type()); });
         QAccessible::setActive(true);

@@ -1,39 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/base/LineEditAccessible.h"
+#include "toolkit/access/LineEditAccessible.h"
 
 #include <algorithm>
 
 #include "toolkit/base/LineTextEdit.h"
 
-namespace {
-
-// Asked by exact class name: a subclass with an interface of its own (the
-// grid's editor) is asked under its own name first.
-QAccessibleInterface* createForEdit(const QString& className, QObject* object) {
-    if (className == QLatin1String("LineTextEdit")) {
-        if (auto* edit = qobject_cast<LineTextEdit*>(object)) {
-            return new LineEditAccessible(edit);
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
 LineEditAccessible::LineEditAccessible(LineTextEdit* edit)
-    : QAccessibleWidget(edit, QAccessible::EditableText) {}
-
-void LineEditAccessible::Install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(createForEdit);
-        return true;
-    }();
-    (void)installed;
-}
-
-LineTextEdit* LineEditAccessible::edit() const {
-    return static_cast<LineTextEdit*>(widget());
-}
+    : QAccessibleWidget(edit, QAccessible::EditableText), edit_(edit) {}
 
 bool LineEditAccessible::isValid() const {
     return QAccessibleWidget::isValid() && edit()->AccessibleEventsFromQt();

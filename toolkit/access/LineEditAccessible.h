@@ -14,9 +14,6 @@ class LineEditAccessible : public QAccessibleWidget,
 public:
     explicit LineEditAccessible(LineTextEdit* edit);
 
-    // Once, before any box's interface is asked for.
-    static void Install();
-
     // Qt drops the events of an interface that is not valid: so go the
     // box's own events from QLineEdit, which count in the window.
     bool isValid() const override;
@@ -44,5 +41,8 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
 protected:
-    LineTextEdit* edit() const;
+    LineTextEdit* edit() const { return edit_; }
+
+private:
+    LineTextEdit* edit_;
 };
