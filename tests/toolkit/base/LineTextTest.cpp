@@ -554,6 +554,9 @@ class LineTextOutOfMemory : public ::testing::TestWithParam<FailCase> {};
 // Every allocation of the change fails in turn: each failure is reported as
 // std::bad_alloc and leaves everything exactly as before.
 TEST_P(LineTextOutOfMemory, AFailedChangeLeavesEverythingAsItWas) {
+    if (!FailingAllocation::Works()) {
+        GTEST_SKIP() << "no allocation can be made to fail under the sanitizers";
+    }
     const FailCase& c = GetParam();
     int failures = 0;
     for (int n = 0;; ++n) {
