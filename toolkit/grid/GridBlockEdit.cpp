@@ -251,7 +251,11 @@ void GridBlockEdit::copySelection() {
     // row by row: a lookup per cell across columns would cost far more.
     static const std::string kEmpty;
     const std::size_t width = std::size_t(sel.Width());
-    std::vector<const std::string*> cells(width * std::size_t(sel.Height()), &kEmpty);
+    const std::size_t count = width * std::size_t(sel.Height());
+    std::vector<const std::string*> cells;
+    cells.reserve(count);
+    preferHugePages(cells.data(), count * sizeof(const std::string*));
+    cells.assign(count, &kEmpty);
     grid_.Store().ForEachIn(
         sel.col0, sel.row0, sel.col1, sel.row1, [&](int col, int row, const std::string& text) {
             cells[std::size_t(row - sel.row0) * width + std::size_t(col - sel.col0)] = &text;
