@@ -4,19 +4,20 @@
 #include <cerrno>
 #include <cstddef>
 
-// The allocator this one passes on to: the sanitizer's when it is built in,
-// else the C library's own.
+// Under the sanitizers their allocator must stay the program's only one (one
+// in front of it crashes the program as it starts), so nothing fails there.
 #if defined(__SANITIZE_ADDRESS__)
-#define DIAG_REAL(name) __interceptor_##name
+#define DIAG_STAND_IN 0
 #else
+#define DIAG_STAND_IN 1
 #define DIAG_REAL(name) __libc_##name
-#endif
 
 extern "C" {
 void* DIAG_REAL(malloc)(std::size_t size);
 void* DIAG_REAL(realloc)(void* block, std::size_t size);
 void* DIAG_REAL(calloc)(std::size_t count, std::size_t size);
 }
+#endif
 
 namespace {
 
@@ -25,7 +26,7 @@ bool armed = false;
 bool failed = false;
 int countdown = 0;
 
-bool failsNow() {
+[[maybe_unused]] bool failsNow() {
     if (!armed || failed) {
         return false;
     }
@@ -53,6 +54,11 @@ bool FailingAllocation::Failed() const {
     return failed;
 }
 
+bool FailingAllocation::Works() {
+    return DIAG_STAND_IN != 0;
+}
+
+#if DIAG_STAND_IN
 extern "C" {
 
 void* malloc(std::size_t size) noexcept {
@@ -68,3 +74,4 @@ void* calloc(std::size_t count, std::size_t size) noexcept {
 }
 
 } // extern "C"
+#endif

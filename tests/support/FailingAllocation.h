@@ -20,4 +20,7 @@ public:
 
     // An allocation was made to fail.
     bool Failed() const;
+
+    // False where the sanitizers own the allocator: there nothing is made to fail.
+    static bool Works();
 };

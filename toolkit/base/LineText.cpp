@@ -65,6 +65,31 @@ void LineText::Select(qsizetype anchor, qsizetype caret) {
 void LineText::Replace(qsizetype from, qsizetype to, const QString& with) {
     from = std::clamp<qsizetype>(from, 0, text_.size());
     to = std::clamp<qsizetype>(to, from, text_.size());
+    replace(from, to, with, NoLimit);
+}
+
+bool LineText::ViewEdited(QStringView now, qsizetype windowCaret) {
+    const QStringView before = WindowText();
+    const qsizetype most = std::min(before.size(), now.size());
+    qsizetype head = 0;
+    while (head < most && before.at(head) == now.at(head)) {
+        ++head;
+    }
+    qsizetype tail = 0;
+    while (tail < most - head &&
+           before.at(before.size() - 1 - tail) == now.at(now.size() - 1 - tail)) {
+        ++tail;
+    }
+    if (head == before.size() && head == now.size()) {
+        return false;
+    }
+    const qsizetype at = windowStart_ + head;
+    replace(at, windowStart_ + before.size() - tail,
+            now.mid(head, now.size() - head - tail).toString(), windowStart_ + windowCaret);
+    return true;
+}
+
+void LineText::replace(qsizetype from, qsizetype to, const QString& with, qsizetype caret) {
     const qsizetype room = std::max<qsizetype>(0, limit_ - (text_.size() - (to - from)));
     const qsizetype put = std::min(with.size(), room);
     // Built first, given up last: a failure here leaves the model as it was.
@@ -77,7 +102,7 @@ void LineText::Replace(qsizetype from, qsizetype to, const QString& with) {
     undoAt_ = from;
     undoLength_ = put;
     hasUndo_ = true;
-    anchor_ = caret_ = from + put;
+    anchor_ = caret_ = std::min(caret, from + put);
     CentreWindow();
 }
 

@@ -53,6 +53,12 @@ public:
     // limit takes; the caret goes after what was put in. Undo takes it back.
     void Replace(qsizetype from, qsizetype to, const QString& with);
     void ReplaceSelection(const QString& with) { Replace(SelectionStart(), SelectionEnd(), with); }
+    // The widget changed the text of its window itself (a typed key, an input
+    // method, a drop) to now, its caret at windowCaret: what lies between the
+    // common start and end of the old and the new window is the change, made
+    // as Replace makes it. False when nothing changed (the widget took the
+    // window it was handed).
+    bool ViewEdited(QStringView now, qsizetype windowCaret);
 
     // The last change, as what undoing it puts back: at UndoAt(), the
     // UndoLength() characters there become UndoRemoved().
@@ -95,6 +101,7 @@ public:
     bool WordMoveGoesOn(bool forward) const;
 
 private:
+    void replace(qsizetype from, qsizetype to, const QString& with, qsizetype caret);
     bool isWord(qsizetype at) const;
 
     QString text_;

@@ -13,7 +13,7 @@ namespace {
 constexpr int kBorderHeight = 8;
 } // namespace
 
-TEdit::TEdit(QWidget* parent) : OneUndoLineEdit(parent) {
+TEdit::TEdit(QWidget* parent) : LineTextEdit(parent) {
     UseClassicLook(*this);
     SetMaxLength(0);
     hideSelectionWhenInactive();
@@ -35,17 +35,17 @@ void TEdit::drawEdgeAsClientEdge() {
 }
 
 std::string TEdit::Text() const {
-    return ToStdString(text());
+    return ToStdString(Line().Text());
 }
 
 void TEdit::SetText(std::string_view text) {
-    setText(ToQString(text));
+    LineTextEdit::SetText(ToQString(text));
 }
 
 void TEdit::SetMaxLength(int value) {
     maxLength_ = value < 0 ? 0 : value;
     // Not QLineEdit's default of 32767: without a limit of ours only memory bounds the text.
-    SetTextLimit(maxLength_);
+    SetLimit(maxLength_);
 }
 
 void TEdit::SetColor(TColor value) {
@@ -86,19 +86,19 @@ void TEdit::hideSelectionWhenInactive() {
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
-    OneUndoLineEdit::focusInEvent(event);
+    LineTextEdit::focusInEvent(event);
     // Only a move of the focus from another control selects: not a click, and
     // not the focus coming back from the box's own menu (its Paste or Delete
     // would then replace the whole text) or from another window.
     const Qt::FocusReason reason = event->reason();
     if (autoSelect_ && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
         reason != Qt::ActiveWindowFocusReason) {
-        selectAll();
+        SelectAll();
     }
 }
 
 void TEdit::changeEvent(QEvent* event) {
-    OneUndoLineEdit::changeEvent(event);
+    LineTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         adjustHeight();
     }

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "toolkit/base/Colors.h"
-#include "toolkit/base/OneUndoLineEdit.h"
+#include "toolkit/base/LineTextEdit.h"
 
-class TEdit : public OneUndoLineEdit {
+class TEdit : public LineTextEdit {
     Q_OBJECT
     Q_PROPERTY(std::string Text READ Text WRITE SetText)
     Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)

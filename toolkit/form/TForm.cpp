@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -16,32 +16,10 @@
 
 #include "toolkit/base/ClassicStyle.h"
 #include "toolkit/base/TextCrossing.h"
-#include "toolkit/form/FormAnnouncement.h"
-
-namespace {
-
-// A plain widget would be a "filler" to assistive tools; the form is a frame,
-// named by its caption (QAccessibleWidget names a window by its title).
-QAccessibleInterface* createForForm(const QString&, QObject* object) {
-    if (auto* form = qobject_cast<TForm*>(object)) {
-        return new QAccessibleWidget(form, QAccessible::Window);
-    }
-    return nullptr;
-}
-
-void installFormAccessible() {
-    static const bool installed = [] {
-        QAccessible::installFactory(createForForm);
-        return true;
-    }();
-    (void)installed;
-}
-
-} // namespace
+#include "toolkit/form/FormAnnouncer.h"
 
 TForm::TForm(QWidget* parent)
     : QWidget(parent, Qt::Window), scrollArea_(new QScrollArea(this)), client_(new QWidget) {
-    installFormAccessible();
     UseClassicLook(*this);
     UseClassicLook(*scrollArea_);
     scrollArea_->setFrameShape(QFrame::NoFrame);
@@ -62,24 +40,17 @@ TForm::TForm(QWidget* parent)
     SetColor(color_);
 }
 
-TForm::~TForm() {
-    if (announcementId_ != 0) {
-        QAccessible::deleteAccessibleInterface(announcementId_);
-    }
-}
+TForm::~TForm() = default;
 
 void TForm::Announce(std::string_view text) {
     emit Announced(ToQString(text));
     if (!QAccessible::isActive()) {
         return;
     }
-    if (announcementId_ == 0) {
-        announcementId_ = QAccessible::registerAccessibleInterface(new FormAnnouncement(this));
+    if (announcer_ == nullptr) {
+        announcer_ = new FormAnnouncer(this);
     }
-    auto* note = static_cast<FormAnnouncement*>(QAccessible::accessibleInterface(announcementId_));
-    note->SetText(ToQString(text));
-    QAccessibleEvent shown(note, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    announcer_->Announce(ToQString(text));
 }
 
 QScrollBar* TForm::HorzScrollBar() const {

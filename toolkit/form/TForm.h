@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include <QAccessible>
 #include <QWidget>
 
 #include "toolkit/base/Colors.h"
 #include "toolkit/form/FormFont.h"
 
+class FormAnnouncer;
 class QScrollArea;
 class QScrollBar;
 class QWheelEvent;
@@ -110,5 +110,5 @@ private:
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
     std::vector<QWidget*> tabOrder_;
-    QAccessible::Id announcementId_ = 0; // made on the first announcement
+    FormAnnouncer* announcer_ = nullptr; // made on the first announcement
 };

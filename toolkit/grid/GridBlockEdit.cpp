@@ -20,7 +20,6 @@
 #include "toolkit/base/ClipboardText.h"
 #include "toolkit/base/EventGuard.h"
 #include "toolkit/base/TextCrossing.h"
-#include "toolkit/grid/GridAccessible.h"
 #include "toolkit/grid/MatrixText.h"
 #include "toolkit/grid/TStringGrid.h"
 

@@ -30,11 +30,11 @@ bool belongsToGrid(int key) {
 } // namespace
 
 GridEditor::GridEditor(const CellStore& store, QWidget* focusHome, QWidget* parent)
-    : OneUndoLineEdit(parent), store_(store), focusHome_(focusHome) {
+    : LineTextEdit(parent), store_(store), focusHome_(focusHome) {
     setObjectName(QStringLiteral("InplaceEditor"));
     setFrame(false);
     hide();
-    connect(this, &OneUndoLineEdit::Changed, this, &GridEditor::report);
+    connect(this, &LineTextEdit::Changed, this, &GridEditor::report);
 }
 
 void GridEditor::Open(int col, int row, const QRect& cell, Start start) {
@@ -54,10 +54,9 @@ void GridEditor::Open(int col, int row, const QRect& cell, Start start) {
     show();
     setFocus(Qt::OtherFocusReason);
     if (start == Start::SelectAll) {
-        selectAll();
+        SelectAll();
     } else {
-        deselect();
-        end(false);
+        Select(Line().Length(), Line().Length());
     }
 }
 
@@ -94,7 +93,7 @@ void GridEditor::Place(const QRect& cell) {
 void GridEditor::load() {
     // Loading is no edit: nothing goes back to the store.
     const QScopedValueRollback<bool> loading(loading_, true);
-    setText(ToQString(store_.Get(col_, row_)));
+    SetText(ToQString(store_.Get(col_, row_)));
 }
 
 void GridEditor::report(const QString& text) {
@@ -117,11 +116,12 @@ void GridEditor::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     if ((mods & Qt::ControlModifier) && (key == Qt::Key_Home || key == Qt::Key_End)) {
         const bool mark = (mods & Qt::ShiftModifier) != 0;
-        key == Qt::Key_Home ? home(mark) : end(mark);
+        const qsizetype to = key == Qt::Key_Home ? 0 : Line().Length();
+        Select(mark ? Line().Anchor() : to, to);
         event->accept();
         return;
     }
-    OneUndoLineEdit::keyPressEvent(event);
+    LineTextEdit::keyPressEvent(event);
     // Keys the line edit leaves alone (Escape, F-keys) end here as well: the
     // grid's keys were taken above.
     event->accept();

@@ -6,11 +6,11 @@
 // it passes the grid's own keys (row moves, Enter, F2), Tab and the wheel on by
 // signals, so they act the same whether or not it is open.
 
-#include "toolkit/base/OneUndoLineEdit.h"
+#include "toolkit/base/LineTextEdit.h"
 
 class CellStore;
 
-class GridEditor : public OneUndoLineEdit {
+class GridEditor : public LineTextEdit {
     Q_OBJECT
 public:
     enum class Start { SelectAll, CaretAtEnd };
@@ -18,6 +18,8 @@ public:
     // focusHome takes the keyboard focus back when the editor closes with it.
     GridEditor(const CellStore& store, QWidget* focusHome, QWidget* parent);
 
+    // The grid it edits for.
+    QWidget* Grid() const { return focusHome_; }
     bool IsOpen() const { return open_; }
     int Col() const { return col_; }
     int Row() const { return row_; }

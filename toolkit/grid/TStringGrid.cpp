@@ -17,7 +17,6 @@
 
 #include "toolkit/base/EventGuard.h"
 #include "toolkit/base/TextCrossing.h"
-#include "toolkit/grid/GridAccessible.h"
 #include "toolkit/grid/GridBlockEdit.h"
 #include "toolkit/grid/GridEditor.h"
 #include "toolkit/grid/GridKeyMove.h"
@@ -63,7 +62,6 @@ bool isEditorNavigation(int key) {
 } // namespace
 
 TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent) {
-    GridAccessible::Install();
     // WinPanel keeps the classic 2-pixel sunken edge under every style.
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
@@ -122,9 +120,9 @@ void TStringGrid::resizeAxis(GridAxis& axis, int value) {
         }
         updateScrollBars();
         viewChanged();
-        GridAccessible::SizeChanged(this);
+        tellSizeChanged();
         if (moved) {
-            GridAccessible::CurrentCellMoved(this);
+            tellFocusedCell();
         }
     } catch (...) {
         // The grid keeps the counts it had; the caller hears of the failure.
@@ -157,7 +155,7 @@ void TStringGrid::resetToFixed() {
     currentMoved();
     updateScrollBars();
     viewChanged();
-    GridAccessible::CurrentCellMoved(this);
+    tellFocusedCell();
 }
 
 void TStringGrid::SetOptions(TGridOptions value) {
@@ -235,7 +233,7 @@ void TStringGrid::cellsWritten(const CellWrites& writes) {
     const bool oneCell = writes.left == writes.right && writes.top == writes.bottom;
     if (oneCell) {
         if (current) {
-            GridAccessible::CurrentTextChanged(this);
+            tellCurrentCell(QAccessible::NameChanged);
         }
     } else if (QAccessible::isActive()) {
         // One event for the whole block: a tool reads again what it shows.
@@ -248,7 +246,7 @@ void TStringGrid::cellsWritten(const CellWrites& writes) {
     }
 }
 
-OneUndoLineEdit* TStringGrid::InplaceEditor() const {
+LineTextEdit* TStringGrid::InplaceEditor() const {
     return editor_;
 }
 
@@ -339,8 +337,19 @@ void TStringGrid::changeEvent(QEvent* event) {
 
 void TStringGrid::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    // To assistive tools the focus is on the current cell, not the grid.
-    GridAccessible::FocusCurrentCell(this);
+    // To assistive tools the focus is on the current cell, not the grid. Qt
+    // announces the grid itself only after its focus-in handling; the cell
+    // must come after that, or tools would settle on the grid.
+    if (QAccessible::isActive()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (hasFocus() && !EditorMode()) {
+                    tellCurrentCell(QAccessible::Focus);
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 // --- current cell -----------------------------------------------------------
@@ -356,7 +365,7 @@ bool TStringGrid::moveCurrent(std::int64_t col, std::int64_t row, bool extend) {
         currentMoved();
         showCurrent();
         // Told once the view shows the new cell, so tools find it in view.
-        GridAccessible::CurrentCellMoved(this);
+        tellFocusedCell();
     } else {
         viewChanged();
     }
@@ -593,6 +602,57 @@ void TStringGrid::focusChanged(QWidget* now) {
     if (active != wasActive_) {
         wasActive_ = active;
         viewport()->update();
+    }
+}
+
+// --- assistive tools --------------------------------------------------------
+
+int TStringGrid::ShownCellCount() const {
+    const int inView = rows_.InViewCount() * cols_.InViewCount();
+    const bool currentShows = rows_.SlotInView(Row()) >= 0 && cols_.SlotInView(Col()) >= 0;
+    return inView + (currentShows ? 0 : 1);
+}
+
+int TStringGrid::ShownCellIndex(int col, int row) const {
+    const int rowSlot = rows_.SlotInView(row);
+    const int colSlot = cols_.SlotInView(col);
+    if (rowSlot >= 0 && colSlot >= 0) {
+        return rowSlot * cols_.InViewCount() + colSlot;
+    }
+    return col == Col() && row == Row() ? ShownCellCount() - 1 : -1;
+}
+
+std::optional<std::pair<int, int>> TStringGrid::ShownCellAt(int index) const {
+    const int columns = cols_.InViewCount();
+    const int inView = rows_.InViewCount() * columns;
+    if (index >= 0 && index < inView) {
+        return std::pair{cols_.InViewAt(index % columns), rows_.InViewAt(index / columns)};
+    }
+    if (index == inView && index == ShownCellCount() - 1) {
+        return std::pair{Col(), Row()};
+    }
+    return std::nullopt;
+}
+
+// Building events costs little, but only a listening tool needs them.
+void TStringGrid::tellCurrentCell(QAccessible::Event type) {
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, type);
+        event.setChild(ShownCellIndex(Col(), Row()));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TStringGrid::tellFocusedCell() {
+    if (hasFocus()) {
+        tellCurrentCell(QAccessible::Focus);
+    }
+}
+
+void TStringGrid::tellSizeChanged() {
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&event);
     }
 }
 

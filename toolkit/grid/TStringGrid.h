@@ -6,15 +6,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 
 #include "toolkit/base/Colors.h"
 #include "toolkit/base/Events.h"
-#include "toolkit/base/OneUndoLineEdit.h"
+#include "toolkit/base/LineTextEdit.h"
 #include "toolkit/grid/CellStore.h"
 #include "toolkit/grid/CellWrites.h"
 #include "toolkit/grid/GridAxis.h"
@@ -96,12 +99,18 @@ public:
     int LeftCol() const { return cols_.First(); }
     int TopRow() const { return rows_.First(); }
     bool EditorMode() const;
-    OneUndoLineEdit* InplaceEditor() const;
+    LineTextEdit* InplaceEditor() const;
     // A cell's rectangle in viewport coordinates (without its grid lines).
     QRect CellRect(int col, int row) const;
     // The arithmetic of each direction: which cells show, and where.
     const GridAxis& ColAxis() const { return cols_; }
     const GridAxis& RowAxis() const { return rows_; }
+    // How assistive tools count the cells: those that show, row by row, then
+    // the current cell when it lies out of view. ShownCellIndex is -1 for a
+    // cell that neither shows nor is current; ShownCellAt gives (col, row).
+    int ShownCellCount() const;
+    int ShownCellIndex(int col, int row) const;
+    std::optional<std::pair<int, int>> ShownCellAt(int index) const;
 
     TNotifyEvent OnClick;
     TNotifyEvent GetOnClick() const { return OnClick; }
@@ -156,6 +165,10 @@ private:
 
     bool isActiveControl() const;
     void paintCell(QPainter& painter, int col, int row, const QRect& cell, bool active);
+    // Assistive tools hear of the current cell as the grid's child.
+    void tellCurrentCell(QAccessible::Event type);
+    void tellFocusedCell();
+    void tellSizeChanged();
 
     GridAxis cols_{65};
     GridAxis rows_{25};

@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include "calc/Exception.h"
+#include "toolkit/access/AccessibleFactory.h"
 #include "toolkit/base/ClassicStyle.h"
 #include "toolkit/base/ErrorMessage.h"
 #include "toolkit/base/EventGuard.h"
@@ -114,6 +115,8 @@ TApplication::TApplication(int& argc, char** argv, SystemServices services)
     X11Names::SetProgramClass(title.toUtf8());
     // A session restore starts this file; the title is no command.
     SessionManagerLink::RestartWith(QString::fromStdString(services_.ExecutablePath()));
+    // Before any form is made: our widgets have their own interfaces from the start.
+    AccessibleFactory::Install();
     EventGuard::SetHandler([this](const Exception& error) { HandleException(error); });
     QuietFontWarnings::Install();
     Application = this;

@@ -18,8 +18,7 @@
 #include <ostream>
 #include <vector>
 
-#include "toolkit/base/LineEditAccessible.h"
-#include "toolkit/base/OneUndoLineEdit.h"
+#include "toolkit/base/LineTextEdit.h"
 
 // The failing allocations: this program's own malloc and realloc, in front of
 // the C library's, fail the n-th request of at least kLarge bytes while armed.
@@ -65,10 +64,10 @@ struct State {
     bool operator==(const State&) const = default;
 };
 
-State Of(OneUndoLineEdit& edit) {
-    State s{edit.text(),     static_cast<QLineEdit&>(edit).text(),
-            edit.UndoText(), edit.CanUndo(),
-            edit.Anchor(),   edit.cursorPosition()};
+State Of(LineTextEdit& edit) {
+    State s{edit.Line().Text(),     static_cast<QLineEdit&>(edit).text(),
+            edit.Line().UndoText(), edit.CanUndo(),
+            edit.Line().Anchor(),   edit.Line().Caret()};
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&edit);
     s.accessible = iface != nullptr && iface->isValid();
     if (s.accessible && iface->textInterface() != nullptr) {
@@ -81,8 +80,8 @@ std::vector<QAccessible::Event> told;
 
 struct Case {
     const char* name;
-    std::function<void(OneUndoLineEdit&, const QString& big)> setUp;
-    std::function<void(OneUndoLineEdit&, const QString& big)> change;
+    std::function<void(LineTextEdit&, const QString& big)> setUp;
+    std::function<void(LineTextEdit&, const QString& big)> change;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -92,7 +91,6 @@ void PrintTo(const Case& c, std::ostream* out) {
 class LineEditOutOfMemory : public ::testing::TestWithParam<Case> {
 protected:
     static void SetUpTestSuite() {
-        LineEditAccessible::Install();
         QAccessible::installUpdateHandler(
             [](QAccessibleEvent* event) { told.push_back(event->type()); });
         QAccessible::setActive(true);
@@ -101,7 +99,7 @@ protected:
 
 TEST_P(LineEditOutOfMemory, AFailedChangeLeavesEverythingAsItWas) {
     const QString big(4 << 20, QLatin1Char('7'));
-    OneUndoLineEdit edit;
+    LineTextEdit edit;
     edit.show();
     QTest::keyClicks(&edit, "12345"); // typed: an undo record of its own
     GetParam().setUp(edit, big);
@@ -129,43 +127,43 @@ TEST_P(LineEditOutOfMemory, AFailedChangeLeavesEverythingAsItWas) {
 }
 
 const Case kCases[] = {
-    {"PasteIntoTheMiddle", [](OneUndoLineEdit& e, const QString&) { e.Select(2, 3); },
-     [](OneUndoLineEdit& e, const QString& big) { e.ReplaceSelection(big); }},
+    {"PasteIntoTheMiddle", [](LineTextEdit& e, const QString&) { e.Select(2, 3); },
+     [](LineTextEdit& e, const QString& big) { e.ReplaceSelection(big); }},
     {"PasteAfterABigText",
-     [](OneUndoLineEdit& e, const QString& big) {
-         e.selectAll();
+     [](LineTextEdit& e, const QString& big) {
+         e.SelectAll();
          e.ReplaceSelection(big);
-         e.end(false);
+         e.Select(e.Line().Length(), e.Line().Length());
      },
-     [](OneUndoLineEdit& e, const QString&) { e.ReplaceSelection("12345"); }},
+     [](LineTextEdit& e, const QString&) { e.ReplaceSelection("12345"); }},
     {"ACharacterIntoABigText",
-     [](OneUndoLineEdit& e, const QString& big) {
-         e.setText(big);
+     [](LineTextEdit& e, const QString& big) {
+         e.SetText(big);
          e.Select(3, 3);
      },
-     [](OneUndoLineEdit& e, const QString&) { e.Replace(3, 3, "8"); }},
+     [](LineTextEdit& e, const QString&) { e.Replace(3, 3, "8"); }},
     {"UndoingACharacterInABigText",
-     [](OneUndoLineEdit& e, const QString& big) {
-         e.setText(big);
+     [](LineTextEdit& e, const QString& big) {
+         e.SetText(big);
          e.Replace(3, 3, "8");
      },
-     [](OneUndoLineEdit& e, const QString&) { e.UndoOnce(); }},
+     [](LineTextEdit& e, const QString&) { e.Undo(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, LineEditOutOfMemory, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineEditPasteMemory, APasteOverTheWholeTextSharesThePastedText) {
-    OneUndoLineEdit edit;
+    LineTextEdit edit;
     QTest::keyClicks(&edit, "12345");
-    edit.selectAll();
+    edit.SelectAll();
     const QString big(4 << 20, QLatin1Char('7'));
     edit.ReplaceSelection(big);
-    EXPECT_EQ(edit.text().constData(), big.constData());
-    edit.UndoOnce();
-    EXPECT_EQ(edit.text(), "12345");
-    edit.UndoOnce(); // the redo gets the very same text back, no copy
-    EXPECT_EQ(edit.text().constData(), big.constData());
+    EXPECT_EQ(edit.Line().Text().constData(), big.constData());
+    edit.Undo();
+    EXPECT_EQ(edit.Line().Text(), "12345");
+    edit.Undo(); // the redo gets the very same text back, no copy
+    EXPECT_EQ(edit.Line().Text().constData(), big.constData());
 }
 
 } // namespace

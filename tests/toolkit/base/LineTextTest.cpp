@@ -17,6 +17,8 @@
 namespace {
 
 constexpr qsizetype kWindow = LineText::WindowLength;
+// Where the window of a caret at 15000 starts.
+constexpr qsizetype kSelectStart = 15000 - kWindow / 2;
 
 // Short words ("w0 w1 w2 ..."), or words of wordLength digits each.
 QString longText(qsizetype size, qsizetype wordLength = 0) {
@@ -289,11 +291,64 @@ TEST_P(LineTextFollow, TheWindowMovesWithTheCaretAndTheTextStaysUnderIt) {
 INSTANTIATE_TEST_SUITE_P(Table, LineTextFollow, ::testing::ValuesIn(kFollows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- edits the widget made in its window ----
+
+// A long text, its window centred on 15000: [10904, 19096).
+struct EditCase {
+    const char* name;
+    std::function<QString(QString)> edit; // the widget's window, after its edit
+    qsizetype windowCaret;                // the widget's caret after it
+    bool changed;
+    qsizetype at;            // where the change lies in the whole text
+    qsizetype removedLength; // how much it took out there
+    QString added;           // and what it put in
+};
+
+void PrintTo(const EditCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const EditCase kEdits[] = {
+    {"TypedCharacter", [](QString w) { return w.insert(100, u'x'); }, 101, true, kSelectStart + 100,
+     0, "x"},
+    {"Backspace", [](QString w) { return w.remove(99, 1); }, 99, true, kSelectStart + 99, 1, ""},
+    {"InputMethodReplacedAWord", [](QString w) { return w.replace(10, 3, "ab"); }, 12, true,
+     kSelectStart + 10, 3, "ab"},
+    {"TheSameWindowIsNoChange", [](QString w) { return w; }, 4096, false, 0, 0, ""},
+};
+
+class LineTextViewEdit : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(LineTextViewEdit, IsTakenIntoTheWholeText) {
+    const EditCase& c = GetParam();
+    const QString text = longText(30000);
+    LineText line = made(text, 15000, 15000);
+    ASSERT_EQ(line.WindowStart(), kSelectStart);
+    const QString window = line.WindowText().toString();
+    const QString edited = c.edit(window);
+    const State before(line);
+    EXPECT_EQ(line.ViewEdited(edited, c.windowCaret), c.changed);
+    if (!c.changed) {
+        EXPECT_TRUE(State(line) == before);
+        return;
+    }
+    const QString expected = QString(text).replace(kSelectStart, window.size(), edited);
+    EXPECT_EQ(line.Text(), expected);
+    EXPECT_EQ(line.Caret(), kSelectStart + c.windowCaret);
+    EXPECT_EQ(line.UndoAt(), c.at);
+    EXPECT_EQ(line.UndoRemoved(), text.mid(c.at, c.removedLength));
+    EXPECT_EQ(line.UndoLength(), c.added.size());
+    line.Undo();
+    EXPECT_EQ(line.Text(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LineTextViewEdit, ::testing::ValuesIn(kEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- selections across the window's edge ----
 
 // The program selects from anchor to 15000 in a text of 30000: the window is
 // [10904, 19096). Then the widget reports its own anchor and caret in the window.
-constexpr qsizetype kSelectStart = 15000 - kWindow / 2;
 
 struct SelectCase {
     const char* name;
@@ -489,6 +544,8 @@ const FailCase kFails[] = {
      [](LineText& l) { l.Undo(); }},
     {"SetText", "12345", 3, 0, 0, kNothing,
      [](LineText& l) { l.SetText(QStringLiteral("abcdef")); }},
+    {"EditInTheWindow", longText(100000), 0, 50000, 50000, kNothing,
+     [](LineText& l) { l.ViewEdited(l.WindowText().toString().insert(7, u'x'), 8); }},
     {"LoweredLimit", longText(100000), 0, 10, 10, kNothing, [](LineText& l) { l.SetLimit(50000); }},
 };
 
@@ -497,6 +554,9 @@ class LineTextOutOfMemory : public ::testing::TestWithParam<FailCase> {};
 // Every allocation of the change fails in turn: each failure is reported as
 // std::bad_alloc and leaves everything exactly as before.
 TEST_P(LineTextOutOfMemory, AFailedChangeLeavesEverythingAsItWas) {
+    if (!FailingAllocation::Works()) {
+        GTEST_SKIP() << "no allocation can be made to fail under the sanitizers";
+    }
     const FailCase& c = GetParam();
     int failures = 0;
     for (int n = 0;; ++n) {

@@ -91,10 +91,10 @@ TEST_F(TEditTest, WholeTextSelectedOnFocusOtherThanByMouse) {
     };
     for (const Case& c : cases) {
         edit->SetText("12345");
-        edit->setCursorPosition(2);
+        edit->Select(2, 2);
         before->setFocus(Qt::OtherFocusReason);
         edit->setFocus(c.reason);
-        EXPECT_EQ(edit->selectedText() == QStringLiteral("12345"), c.selected) << c.name;
+        EXPECT_EQ(edit->Line().SelectedText() == QStringLiteral("12345"), c.selected) << c.name;
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F(TEditTest, TabIntoTheBoxSelectsAll) {
     before->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(before, Qt::Key_Tab);
     ASSERT_TRUE(edit->hasFocus());
-    EXPECT_EQ(edit->selectedText(), QStringLiteral("42"));
+    EXPECT_EQ(edit->Line().SelectedText(), QStringLiteral("42"));
     QTest::keyClick(edit, Qt::Key_7);
     EXPECT_EQ(edit->Text(), "7");
 }
@@ -112,15 +112,15 @@ TEST_F(TEditTest, ClickPlacesTheCaretWithoutSelecting) {
     edit->SetText("12345");
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(60, 10));
     ASSERT_TRUE(edit->hasFocus());
-    EXPECT_FALSE(edit->hasSelectedText());
+    EXPECT_FALSE(edit->Line().HasSelection());
 }
 
 TEST_F(TEditTest, SelectionIsHiddenWhenTheFocusLeaves) {
     edit->SetText("12345");
     edit->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(edit->hasSelectedText());
+    ASSERT_TRUE(edit->Line().HasSelection());
     before->setFocus(Qt::TabFocusReason);
-    EXPECT_FALSE(edit->hasSelectedText());
+    EXPECT_FALSE(edit->Line().HasSelection());
 }
 
 // One level of undo, as a classic edit box has: Ctrl+Z swaps the text with the
@@ -144,25 +144,25 @@ const UndoCase kUndoCases[] = {
     {"backspace", [](TEdit& e) { QTest::keyClick(&e, Qt::Key_Backspace); }, "1"},
     {"paste over the whole text",
      [](TEdit& e) {
-         e.selectAll();
+         e.SelectAll();
          Paste(e, "x");
      },
      "x"},
     {"typed over the whole text",
      [](TEdit& e) {
-         e.selectAll();
+         e.SelectAll();
          QTest::keyClick(&e, Qt::Key_9);
      },
      "9"},
     {"cut of the whole text",
      [](TEdit& e) {
-         e.selectAll();
+         e.SelectAll();
          QTest::keyClick(&e, Qt::Key_X, Qt::ControlModifier);
      },
      ""},
     {"delete of the whole text",
      [](TEdit& e) {
-         e.selectAll();
+         e.SelectAll();
          QTest::keyClick(&e, Qt::Key_Delete);
      },
      ""},
@@ -175,13 +175,13 @@ TEST_F(TEditTest, CtrlZUndoesTheLastChangeAndAgainRedoesIt) {
     for (const UndoCase& c : kUndoCases) {
         edit->SetText("12");
         edit->setFocus(Qt::MouseFocusReason);
-        edit->end(false);
+        edit->Select(edit->Line().Length(), edit->Line().Length());
         c.change(*edit);
-        ASSERT_TRUE(edit->text() == c.changed) << c.name;
+        ASSERT_TRUE(edit->Line().Text() == c.changed) << c.name;
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(edit->text(), QStringLiteral("12")) << c.name;
+        EXPECT_EQ(edit->Line().Text(), QStringLiteral("12")) << c.name;
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_TRUE(edit->text() == c.changed) << c.name;
+        EXPECT_TRUE(edit->Line().Text() == c.changed) << c.name;
     }
 }
 
@@ -192,16 +192,16 @@ TEST_F(TEditTest, ReplacingByPastesKeepsOnlyTheLastText) {
     edit->setFocus(Qt::MouseFocusReason);
     QString last;
     for (char digit = '0'; digit <= '9'; ++digit) {
-        last = edit->text();
-        edit->selectAll();
+        last = edit->Line().Text();
+        edit->SelectAll();
         Paste(*edit, QString(1 << 16, QLatin1Char(digit)));
         EXPECT_FALSE(edit->isUndoAvailable()) << digit;
     }
-    EXPECT_TRUE(edit->UndoText() == last);
+    EXPECT_TRUE(edit->Line().UndoText() == last);
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(edit->text() == last);
+    EXPECT_TRUE(edit->Line().Text() == last);
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(edit->text() == QString(1 << 16, QLatin1Char('9')));
+    EXPECT_TRUE(edit->Line().Text() == QString(1 << 16, QLatin1Char('9')));
 }
 
 // Long typing leaves no growing record behind: Qt's record is dropped while
@@ -210,10 +210,10 @@ TEST_F(TEditTest, LongTypingKeepsUndoToOneLevel) {
     edit->setFocus(Qt::MouseFocusReason);
     const QString typed(1200, QLatin1Char('5'));
     QTest::keyClicks(edit, typed);
-    ASSERT_TRUE(edit->text() == typed);
-    EXPECT_TRUE(edit->UndoText() == typed.left(typed.size() - 1));
+    ASSERT_TRUE(edit->Line().Text() == typed);
+    EXPECT_TRUE(edit->Line().UndoText() == typed.left(typed.size() - 1));
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(edit->text() == typed.left(typed.size() - 1));
+    EXPECT_TRUE(edit->Line().Text() == typed.left(typed.size() - 1));
 }
 
 TEST_F(TEditTest, SetTextLeavesNothingToUndo) {
@@ -244,18 +244,18 @@ TEST_F(TEditTest, MenuUndoPasteAndDeleteAreSingleChanges) {
     };
     edit->SetText("12");
     edit->setFocus(Qt::MouseFocusReason);
-    edit->selectAll();
+    edit->SelectAll();
     QApplication::clipboard()->setText(kLong);
     useMenu("edit-paste");
-    ASSERT_TRUE(edit->text() == kLong);
+    ASSERT_TRUE(edit->Line().Text() == kLong);
     EXPECT_FALSE(edit->isUndoAvailable());
     useMenu("edit-undo");
-    EXPECT_EQ(edit->text(), QStringLiteral("12"));
-    edit->selectAll();
+    EXPECT_EQ(edit->Line().Text(), QStringLiteral("12"));
+    edit->SelectAll();
     useMenu("edit-delete");
-    EXPECT_EQ(edit->text(), QString());
+    EXPECT_EQ(edit->Line().Text(), QString());
     useMenu("edit-undo");
-    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    EXPECT_EQ(edit->Line().Text(), QStringLiteral("12"));
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "tests/toolkit/grid/GridFixture.h"
-#include "toolkit/grid/GridAccessible.h"
-#include "toolkit/grid/GridCellAccessible.h"
+#include "toolkit/access/GridAccessible.h"
+#include "toolkit/access/GridCellAccessible.h"
 
 namespace {
 
@@ -49,12 +49,15 @@ TEST_F(GridTest, AssistiveToolsReadTheGridAsATableOfCells) {
     EXPECT_EQ(cells->cellAt(0, -1), nullptr);
 
     // The counts follow the size, up to the largest order.
+    const QAccessible::Id cellId = QAccessible::uniqueId(cell);
     for (const int order : {3, INT_MAX, 1}) {
         Order(order);
         EXPECT_EQ(cells->rowCount(), order);
         EXPECT_EQ(cells->columnCount(), order);
     }
-    EXPECT_FALSE(cell->isValid()) << "a cell beyond the size is gone";
+    // With a tool listening the table drops it at once; without, it is invalid.
+    const QAccessibleInterface* gone = QAccessible::accessibleInterface(cellId);
+    EXPECT_TRUE(gone == nullptr || !gone->isValid()) << "a cell beyond the size is gone";
 }
 
 TEST_F(GridTest, EachMoveLandsOnAnotherCellObjectThatShowsTheCellsText) {

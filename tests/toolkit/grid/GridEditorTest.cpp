@@ -18,15 +18,15 @@ TEST_P(GridEditorOpens, OnItsTriggersWithTheCellsText) {
     grid_->SetCells(0, 0, "12");
     c.trigger(*this);
     ASSERT_TRUE(grid_->EditorMode());
-    QLineEdit* editor = grid_->InplaceEditor();
+    LineTextEdit* editor = grid_->InplaceEditor();
     EXPECT_EQ(editor->objectName(), "InplaceEditor");
     EXPECT_FALSE(editor->hasFrame());
     EXPECT_EQ(editor->maxLength(), INT_MAX);
     EXPECT_EQ(editor->font(), grid_->font());
     EXPECT_EQ(editor->geometry(), grid_->CellRect(0, 0));
     EXPECT_TRUE(editor->hasFocus());
-    EXPECT_EQ(editor->text(), c.text);
-    EXPECT_EQ(editor->selectedText(), c.selected);
+    EXPECT_EQ(editor->Line().Text(), c.text);
+    EXPECT_EQ(editor->Line().SelectedText(), c.selected);
     EXPECT_EQ(grid_->Cells(0, 0), c.stored);
 }
 
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GridTest, TypedSevenAtStartOpensTheEditorOnTheOrigin) {
     Type("7");
     ASSERT_TRUE(grid_->EditorMode());
-    EXPECT_EQ(grid_->InplaceEditor()->text(), "7");
+    EXPECT_EQ(grid_->InplaceEditor()->Line().Text(), "7");
     EXPECT_EQ(grid_->Cells(0, 0), "7");
     EXPECT_TRUE(clicks_.empty());
 }
@@ -75,7 +75,7 @@ TEST_F(GridTest, EveryEditWritesThroughAndNothingIsEverRestored) {
     grid_->SetCells(1, 0, "12");
     Key(Qt::Key_Right);
     Key(Qt::Key_F2);
-    QLineEdit* editor = grid_->InplaceEditor();
+    LineTextEdit* editor = grid_->InplaceEditor();
     Type("3");
     EXPECT_EQ(grid_->Cells(1, 0), "123");
     Type("4");
@@ -83,6 +83,7 @@ TEST_F(GridTest, EveryEditWritesThroughAndNothingIsEverRestored) {
     Key(Qt::Key_Escape);
     EXPECT_TRUE(grid_->EditorMode());
     EXPECT_EQ(grid_->Cells(1, 0), "1234");
+    // QLineEdit's own functions act on the editor's window; the store follows them too.
     editor->selectAll();
     editor->cut();
     EXPECT_EQ(grid_->Cells(1, 0), "");
@@ -129,9 +130,9 @@ TEST_F(GridTest, EditorClosesWhenTheFocusGoesToAnotherControlKeepingTheText) {
 TEST_F(GridTest, EditorFollowsTextSetFromCode) {
     Key(Qt::Key_F2);
     grid_->SetCells(0, 0, "99");
-    EXPECT_EQ(grid_->InplaceEditor()->text(), "99");
+    EXPECT_EQ(grid_->InplaceEditor()->Line().Text(), "99");
     grid_->SetCells(1, 0, "5");
-    EXPECT_EQ(grid_->InplaceEditor()->text(), "99");
+    EXPECT_EQ(grid_->InplaceEditor()->Line().Text(), "99");
 }
 
 struct CaretCase {
@@ -149,10 +150,10 @@ TEST_P(GridEditorCaret, CtrlHomeAndCtrlEndActAsHomeAndEnd) {
     const CaretCase& c = GetParam();
     grid_->SetCells(0, 0, "12345");
     Key(Qt::Key_F2);
-    grid_->InplaceEditor()->setCursorPosition(2);
+    grid_->InplaceEditor()->Select(2, 2);
     Key(c.key, c.mods);
-    EXPECT_EQ(grid_->InplaceEditor()->cursorPosition(), c.caret);
-    EXPECT_EQ(grid_->InplaceEditor()->selectedText(), QString::fromUtf8(c.selected));
+    EXPECT_EQ(grid_->InplaceEditor()->Line().Caret(), c.caret);
+    EXPECT_EQ(grid_->InplaceEditor()->Line().SelectedText(), QString::fromUtf8(c.selected));
     EXPECT_TRUE(grid_->EditorMode());
     EXPECT_EQ(grid_->Col(), 0);
     EXPECT_EQ(grid_->Row(), 0);
@@ -178,7 +179,7 @@ TEST_F(GridTest, CtrlZInTheEditorUndoesTheLastChangeThroughTheStore) {
     for (char digit = '0'; digit <= '3'; ++digit) {
         const QString big(1 << 20, QLatin1Char(digit));
         QApplication::clipboard()->setText(big);
-        grid_->InplaceEditor()->selectAll();
+        grid_->InplaceEditor()->SelectAll();
         Key(Qt::Key_V, kCtrl);
         ASSERT_EQ(grid_->Cells(0, 0), big.toStdString());
         EXPECT_FALSE(grid_->InplaceEditor()->isUndoAvailable());

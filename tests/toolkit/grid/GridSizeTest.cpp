@@ -158,7 +158,7 @@ TEST_F(GridTest, LargestOrderReachesItsFarCorner) {
     EXPECT_EQ(grid_->Row(), INT_MAX - 1);
     Press(Center(INT_MAX - 1, INT_MAX - 1));
     EXPECT_TRUE(grid_->EditorMode());
-    EXPECT_EQ(grid_->InplaceEditor()->text(), "far");
+    EXPECT_EQ(grid_->InplaceEditor()->Line().Text(), "far");
     EXPECT_EQ(clicks_, (std::vector<Click>{{INT_MAX - 1, INT_MAX - 1, false},
                                            {INT_MAX - 1, INT_MAX - 5, false},
                                            {INT_MAX - 1, INT_MAX - 4, false},

@@ -304,8 +304,8 @@ protected:
         EXPECT_GE(grid_->Row(), 0);
         EXPECT_LT(grid_->Row(), grid_->RowCount());
         if (grid_->EditorMode()) {
-            const QLineEdit* editor = grid_->InplaceEditor();
-            const std::string shown = editor->text().toStdString();
+            const LineTextEdit* editor = grid_->InplaceEditor();
+            const std::string shown = editor->Line().Text().toStdString();
             EXPECT_EQ(grid_->Cells(grid_->Col(), grid_->Row()), shown);
             EXPECT_EQ(editor->geometry(), grid_->CellRect(grid_->Col(), grid_->Row()));
             texts_[{grid_->Col(), grid_->Row()}] = shown;

@@ -17,15 +17,6 @@ public:
     explicit GridAccessible(TStringGrid* grid);
     ~GridAccessible() override;
 
-    // Registers the interfaces for every TStringGrid and its editor; once is enough.
-    static void Install();
-    // Tell assistive tools that the current cell moved or its text changed,
-    // that the grid took the focus, or that its size changed.
-    static void CurrentCellMoved(TStringGrid* grid);
-    static void CurrentTextChanged(TStringGrid* grid);
-    static void FocusCurrentCell(TStringGrid* grid);
-    static void SizeChanged(TStringGrid* grid);
-
     // Cells fetched outside the view (a tool reading a whole row) are kept
     // only this many, beyond the ones in view and the current one.
     static constexpr std::size_t kSpareCells = 64;
@@ -62,11 +53,12 @@ public:
     std::size_t CachedCells() const { return cells_.size(); }
 
 private:
-    TStringGrid* grid() const;
+    TStringGrid* grid() const { return grid_; }
     QAccessibleInterface* currentCell() const;
     bool inView(int row, int column) const;
-    bool currentInView() const;
     void trim() const;
+
+    TStringGrid* grid_;
 
     struct Cached {
         QAccessible::Id id;

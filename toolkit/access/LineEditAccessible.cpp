@@ -1,39 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/base/LineEditAccessible.h"
+#include "toolkit/access/LineEditAccessible.h"
 
 #include <algorithm>
 
-#include "toolkit/base/OneUndoLineEdit.h"
+#include "toolkit/base/LineTextEdit.h"
 
-namespace {
-
-// Asked by exact class name: a subclass with an interface of its own (the
-// grid's editor) is asked under its own name first.
-QAccessibleInterface* createForEdit(const QString& className, QObject* object) {
-    if (className == QLatin1String("OneUndoLineEdit")) {
-        if (auto* edit = qobject_cast<OneUndoLineEdit*>(object)) {
-            return new LineEditAccessible(edit);
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
-LineEditAccessible::LineEditAccessible(OneUndoLineEdit* edit)
-    : QAccessibleWidget(edit, QAccessible::EditableText) {}
-
-void LineEditAccessible::Install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(createForEdit);
-        return true;
-    }();
-    (void)installed;
-}
-
-OneUndoLineEdit* LineEditAccessible::edit() const {
-    return static_cast<OneUndoLineEdit*>(widget());
-}
+LineEditAccessible::LineEditAccessible(LineTextEdit* edit)
+    : QAccessibleWidget(edit, QAccessible::EditableText), edit_(edit) {}
 
 bool LineEditAccessible::isValid() const {
     return QAccessibleWidget::isValid() && edit()->AccessibleEventsFromQt();
@@ -50,12 +23,12 @@ void* LineEditAccessible::interface_cast(QAccessible::InterfaceType type) {
 }
 
 QString LineEditAccessible::text(QAccessible::Text t) const {
-    return t == QAccessible::Value ? edit()->text() : QAccessibleWidget::text(t);
+    return t == QAccessible::Value ? edit()->Line().Text() : QAccessibleWidget::text(t);
 }
 
 void LineEditAccessible::setText(QAccessible::Text t, const QString& text) {
     if (t == QAccessible::Value && !edit()->isReadOnly()) {
-        edit()->Replace(0, edit()->text().size(), text);
+        edit()->Replace(0, edit()->Line().Length(), text);
     }
 }
 
@@ -68,14 +41,14 @@ QAccessible::State LineEditAccessible::state() const {
 
 void LineEditAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
     *startOffset = *endOffset = 0;
-    if (selectionIndex == 0 && edit()->hasSelectedText()) {
-        *startOffset = edit()->selectionStart();
-        *endOffset = edit()->selectionEnd();
+    if (selectionIndex == 0 && edit()->Line().HasSelection()) {
+        *startOffset = int(edit()->Line().SelectionStart());
+        *endOffset = int(edit()->Line().SelectionEnd());
     }
 }
 
 int LineEditAccessible::selectionCount() const {
-    return edit()->hasSelectedText() ? 1 : 0;
+    return edit()->Line().HasSelection() ? 1 : 0;
 }
 
 void LineEditAccessible::addSelection(int startOffset, int endOffset) {
@@ -84,7 +57,7 @@ void LineEditAccessible::addSelection(int startOffset, int endOffset) {
 
 void LineEditAccessible::removeSelection(int selectionIndex) {
     if (selectionIndex == 0) {
-        edit()->deselect();
+        edit()->Select(edit()->Line().Caret(), edit()->Line().Caret());
     }
 }
 
@@ -95,22 +68,22 @@ void LineEditAccessible::setSelection(int selectionIndex, int startOffset, int e
 }
 
 int LineEditAccessible::cursorPosition() const {
-    return edit()->cursorPosition();
+    return int(edit()->Line().Caret());
 }
 
 void LineEditAccessible::setCursorPosition(int position) {
-    edit()->setCursorPosition(position);
+    edit()->Select(position, position);
 }
 
 QString LineEditAccessible::text(int startOffset, int endOffset) const {
     if (startOffset > endOffset) {
         return {};
     }
-    return edit()->text().mid(startOffset, endOffset - startOffset);
+    return edit()->Line().Text().mid(startOffset, endOffset - startOffset);
 }
 
 int LineEditAccessible::characterCount() const {
-    return int(edit()->text().size());
+    return int(edit()->Line().Length());
 }
 
 // The caret's box stands for any character: enough to follow the typing.
@@ -120,13 +93,11 @@ QRect LineEditAccessible::characterRect(int) const {
 }
 
 int LineEditAccessible::offsetAtPoint(const QPoint& point) const {
-    // QLineEdit counts in its window, which ends at the caret's side.
-    const int inWindow = edit()->cursorPositionAt(edit()->mapFromGlobal(point));
-    return int(edit()->WindowStart() + inWindow);
+    return int(edit()->PositionAt(edit()->mapFromGlobal(point)));
 }
 
 void LineEditAccessible::scrollToSubstring(int startIndex, int) {
-    edit()->setCursorPosition(startIndex);
+    edit()->Select(startIndex, startIndex);
 }
 
 // A plain text is one run of the same attributes. Tools build a line from

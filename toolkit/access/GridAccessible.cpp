@@ -1,96 +1,24 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/grid/GridAccessible.h"
+#include "toolkit/access/GridAccessible.h"
 
-#include <QMetaObject>
-
-#include "toolkit/grid/GridCellAccessible.h"
-#include "toolkit/grid/GridEditor.h"
-#include "toolkit/grid/GridEditorAccessible.h"
+#include "toolkit/access/GridCellAccessible.h"
 #include "toolkit/grid/TStringGrid.h"
 
 namespace {
-
-QAccessibleInterface* createForGrid(const QString&, QObject* object) {
-    if (auto* grid = qobject_cast<TStringGrid*>(object)) {
-        return new GridAccessible(grid);
-    }
-    if (auto* editor = qobject_cast<GridEditor*>(object)) {
-        return new GridEditorAccessible(editor);
-    }
-    return nullptr;
-}
 
 std::uint64_t keyOf(int row, int column) {
     return std::uint64_t(std::uint32_t(row)) << 32 | std::uint32_t(column);
 }
 
-GridAccessible* tableOf(TStringGrid* grid) {
-    return static_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(grid));
-}
-
-void send(QAccessibleInterface* cell, QAccessible::Event type) {
-    if (cell != nullptr) {
-        QAccessibleEvent event(cell, type);
-        QAccessible::updateAccessibility(&event);
-    }
-}
-
 } // namespace
 
-GridAccessible::GridAccessible(TStringGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+GridAccessible::GridAccessible(TStringGrid* grid)
+    : QAccessibleWidget(grid, QAccessible::Table), grid_(grid) {}
 
 GridAccessible::~GridAccessible() {
     for (const auto& [key, cached] : cells_) {
         QAccessible::deleteAccessibleInterface(cached.id);
     }
-}
-
-void GridAccessible::Install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(createForGrid);
-        return true;
-    }();
-    (void)installed;
-}
-
-// Building events costs little, but only a listening tool needs them.
-void GridAccessible::CurrentCellMoved(TStringGrid* grid) {
-    if (QAccessible::isActive() && grid->hasFocus()) {
-        send(tableOf(grid)->currentCell(), QAccessible::Focus);
-    }
-}
-
-void GridAccessible::CurrentTextChanged(TStringGrid* grid) {
-    if (QAccessible::isActive()) {
-        send(tableOf(grid)->currentCell(), QAccessible::NameChanged);
-    }
-}
-
-void GridAccessible::FocusCurrentCell(TStringGrid* grid) {
-    if (!QAccessible::isActive()) {
-        return;
-    }
-    // Qt announces the grid itself only after its focus-in handling; the cell
-    // must come after that, or tools would settle on the grid.
-    QMetaObject::invokeMethod(
-        grid,
-        [grid] {
-            if (grid->hasFocus() && !grid->EditorMode()) {
-                send(tableOf(grid)->currentCell(), QAccessible::Focus);
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-void GridAccessible::SizeChanged(TStringGrid* grid) {
-    if (QAccessible::isActive()) {
-        QAccessibleTableModelChangeEvent event(grid, QAccessibleTableModelChangeEvent::ModelReset);
-        QAccessible::updateAccessibility(&event);
-    }
-}
-
-TStringGrid* GridAccessible::grid() const {
-    return static_cast<TStringGrid*>(widget());
 }
 
 void* GridAccessible::interface_cast(QAccessible::InterfaceType type) {
@@ -112,41 +40,30 @@ bool GridAccessible::inView(int row, int column) const {
     return grid()->RowAxis().SlotInView(row) >= 0 && grid()->ColAxis().SlotInView(column) >= 0;
 }
 
-bool GridAccessible::currentInView() const {
-    return inView(grid()->Row(), grid()->Col());
-}
-
-// The cells in view row by row, then the current cell when it lies outside.
 int GridAccessible::childCount() const {
-    const int inViewCells = grid()->RowAxis().InViewCount() * grid()->ColAxis().InViewCount();
-    return inViewCells + (currentInView() ? 0 : 1);
+    return grid()->ShownCellCount();
 }
 
 QAccessibleInterface* GridAccessible::child(int index) const {
-    const int columns = grid()->ColAxis().InViewCount();
-    const int inViewCells = grid()->RowAxis().InViewCount() * columns;
-    if (index >= 0 && index < inViewCells) {
-        return cellAt(grid()->RowAxis().InViewAt(index / columns),
-                      grid()->ColAxis().InViewAt(index % columns));
-    }
-    if (index == inViewCells && !currentInView()) {
-        return currentCell();
-    }
-    return nullptr;
+    const auto cell = grid()->ShownCellAt(index);
+    return cell ? cellAt(cell->second, cell->first) : nullptr;
 }
 
 int GridAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    const auto* cell = dynamic_cast<const GridCellAccessible*>(child);
-    if (cell == nullptr || cell->Grid() != grid()) {
+    // Our cells are known by the ids they were registered under, and their
+    // place by the key they are cached at: a wide grid's cells do not tell
+    // tools their row and column (see GridCellAccessible::kRowReadColumns).
+    if (child == nullptr) {
         return -1;
     }
-    const int rowSlot = grid()->RowAxis().SlotInView(cell->Row());
-    const int colSlot = grid()->ColAxis().SlotInView(cell->Column());
-    if (rowSlot >= 0 && colSlot >= 0) {
-        return rowSlot * grid()->ColAxis().InViewCount() + colSlot;
+    for (const auto& [key, cached] : cells_) {
+        if (QAccessible::accessibleInterface(cached.id) == child) {
+            const int row = int(key >> 32);
+            const int column = int(std::uint32_t(key));
+            return grid()->ShownCellIndex(column, row);
+        }
     }
-    const bool current = cell->Row() == grid()->Row() && cell->Column() == grid()->Col();
-    return current ? childCount() - 1 : -1;
+    return -1;
 }
 
 QAccessibleInterface* GridAccessible::childAt(int x, int y) const {

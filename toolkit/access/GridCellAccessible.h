@@ -16,10 +16,6 @@ public:
     // How a cell's place is spoken: counted from 1, as people count.
     static QString PlaceText(int row, int column);
 
-    TStringGrid* Grid() const { return grid_.data(); }
-    int Row() const { return row_; }
-    int Column() const { return column_; }
-
     // Orca 43 reads a focused cell's whole row, asking the table for every
     // column, whenever the table tells it the cell's row; past this many
     // columns that takes seconds (weeks at the largest order). Wider grids

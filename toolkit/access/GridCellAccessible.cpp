@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/grid/GridCellAccessible.h"
+#include "toolkit/access/GridCellAccessible.h"
 
-#include <QLineEdit>
 #include <QWidget>
 
 #include "toolkit/base/TextCrossing.h"
-#include "toolkit/grid/GridEditor.h"
 #include "toolkit/grid/TStringGrid.h"
 
 namespace {
@@ -47,10 +45,9 @@ bool GridCellAccessible::isSelected() const {
     return isCurrent();
 }
 
+// The editor only ever opens on the current cell.
 QAccessibleInterface* GridCellAccessible::openEditor() const {
-    const auto* editor = grid_ ? static_cast<const GridEditor*>(grid_->InplaceEditor()) : nullptr;
-    if (editor == nullptr || !editor->IsOpen() || editor->Row() != row_ ||
-        editor->Col() != column_) {
+    if (!isCurrent() || !grid_->EditorMode()) {
         return nullptr;
     }
     return QAccessible::queryAccessibleInterface(grid_->InplaceEditor());

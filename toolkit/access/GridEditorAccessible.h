@@ -4,7 +4,7 @@
 // its cell and placed under that cell's object, so a tool says where the
 // typing goes.
 
-#include "toolkit/base/LineEditAccessible.h"
+#include "toolkit/access/LineEditAccessible.h"
 
 class GridEditor;
 
@@ -17,5 +17,5 @@ public:
     using LineEditAccessible::text;
 
 private:
-    GridEditor* editor() const;
+    GridEditor* editor_;
 };

@@ -20,7 +20,7 @@
 #include <string>
 #include <utility>
 
-#include "toolkit/base/OneUndoLineEdit.h"
+#include "toolkit/base/LineTextEdit.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ protected:
 
     QWidget window;
     QLineEdit plain; // what the user would see with the whole text in QLineEdit
-    OneUndoLineEdit edit;
+    LineTextEdit edit;
 };
 
 // A seeded walk of keys, each pressed once or many times in a row (so the caret
@@ -111,8 +111,8 @@ TEST_P(LongTextTest, KeysActAsOnAPlainLineEditHoldingTheWholeText) {
     const QString start = longText(walk.size, walk.wordLength);
     plain.setMaxLength(walk.limit > 0 ? walk.limit : std::numeric_limits<int>::max());
     plain.setText(start);
-    edit.SetTextLimit(walk.limit);
-    edit.setText(start);
+    edit.SetLimit(walk.limit);
+    edit.SetText(start);
     QRandomGenerator random(walk.seed);
     // Long runs of plain caret moves carry the caret across the window's
     // edges; edits and selecting moves cost the plain edit much more a key.
@@ -140,20 +140,21 @@ TEST_P(LongTextTest, KeysActAsOnAPlainLineEditHoldingTheWholeText) {
         for (int i = 0; i < times; ++i) {
             press(edit, chord);
         }
-        ASSERT_TRUE(edit.text() == plain.text())
-            << done << "\n sizes " << edit.text().size() << " " << plain.text().size() << " carets "
-            << edit.cursorPosition() << " " << plain.cursorPosition()
-            << " ours: " << edit.text().left(80).toStdString()
+        ASSERT_TRUE(edit.Line().Text() == plain.text())
+            << done << "\n sizes " << edit.Line().Text().size() << " " << plain.text().size()
+            << " carets " << edit.Line().Caret() << " " << plain.cursorPosition()
+            << " ours: " << edit.Line().Text().left(80).toStdString()
             << "\n plain: " << plain.text().left(80).toStdString();
-        ASSERT_EQ(edit.cursorPosition(), plain.cursorPosition()) << done;
-        ASSERT_TRUE(edit.selectedText() == plain.selectedText()) << done;
+        ASSERT_EQ(edit.Line().Caret(), plain.cursorPosition()) << done;
+        ASSERT_TRUE(edit.Line().SelectedText() == plain.selectedText()) << done;
         ASSERT_TRUE(clipboard->text() == plainClip) << done;
         const QString window = static_cast<QLineEdit&>(edit).text();
-        ASSERT_LE(window.size(), OneUndoLineEdit::Window) << done;
-        ASSERT_TRUE(window == edit.text().mid(edit.WindowStart(), window.size())) << done;
-        starts.insert(edit.WindowStart());
+        ASSERT_LE(window.size(), LineText::WindowLength) << done;
+        ASSERT_TRUE(window == edit.Line().Text().mid(edit.Line().WindowStart(), window.size()))
+            << done;
+        starts.insert(edit.Line().WindowStart());
     }
-    if (walk.size > OneUndoLineEdit::Window) {
+    if (walk.size > LineText::WindowLength) {
         EXPECT_GE(starts.size(), 3u) << "the window hardly moved: the walk shows little";
     }
     // Assistive tools read the whole text, in whole-text positions.
@@ -184,29 +185,48 @@ INSTANTIATE_TEST_SUITE_P(Walks, LongTextTest,
 
 // Select all and Copy, Cut, typing and Undo act on all of a long text, though
 // QLineEdit holds a window of it; Undo brings the whole text back.
-TEST(OneUndoLineEdit, WholeTextOperationsOnALongText) {
+TEST(LineTextEdit, WholeTextOperationsOnALongText) {
     QWidget window;
-    OneUndoLineEdit edit(&window);
+    LineTextEdit edit(&window);
     window.show();
     const QString whole = longText(200000);
-    edit.setText(whole);
+    edit.SetText(whole);
     QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&edit, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(QApplication::clipboard()->text() == whole);
     QTest::keyClick(&edit, '5');
-    EXPECT_EQ(edit.text(), QStringLiteral("5"));
+    EXPECT_EQ(edit.Line().Text(), QStringLiteral("5"));
     QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(edit.text() == whole);
-    edit.setCursorPosition(100000);
+    EXPECT_TRUE(edit.Line().Text() == whole);
+    edit.Select(100000, 100000);
     QTest::keyClick(&edit, Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClick(&edit, Qt::Key_X, Qt::ControlModifier);
     EXPECT_TRUE(QApplication::clipboard()->text() == whole.mid(100000));
-    EXPECT_TRUE(edit.text() == whole.left(100000));
-    EXPECT_EQ(edit.cursorPosition(), 100000);
+    EXPECT_TRUE(edit.Line().Text() == whole.left(100000));
+    EXPECT_EQ(edit.Line().Caret(), 100000);
+}
+
+// QLineEdit's own functions, called through a plain QLineEdit, act on the
+// window of a long text; the whole text and caret follow them.
+TEST(LineTextEdit, QLineEditsOwnFunctionsActOnTheWindowAndTheWholeTextFollows) {
+    QWidget window;
+    LineTextEdit edit(&window);
+    const QString whole = longText(50000);
+    edit.SetText(whole);
+    edit.Select(25000, 25000);
+    const qsizetype start = edit.Line().WindowStart();
+    QLineEdit& own = edit;
+    own.setCursorPosition(100);
+    EXPECT_EQ(edit.Line().Caret(), start + 100);
+    own.backspace();
+    EXPECT_TRUE(edit.Line().Text() == QString(whole).remove(start + 99, 1));
+    EXPECT_EQ(edit.Line().Caret(), start + 99);
+    EXPECT_TRUE(own.text() == edit.Line().WindowText());
+    EXPECT_TRUE(edit.Line().UndoText() == whole);
 }
 
 // A window of its own, to read where QLineEdit draws the caret.
-class CaretProbe : public OneUndoLineEdit {
+class CaretProbe : public LineTextEdit {
 public:
     using QLineEdit::cursorRect;
 };
@@ -214,27 +234,27 @@ public:
 // The window moves along as the caret travels, and the text does not jump
 // under the caret when it does: the caret moves by a character a key. (The
 // box is painted now and then, as it would be after each key.)
-TEST(OneUndoLineEdit, TheTextDoesNotJumpWhenTheWindowMoves) {
+TEST(LineTextEdit, TheTextDoesNotJumpWhenTheWindowMoves) {
     QWidget window;
     CaretProbe edit;
     edit.setParent(&window);
     edit.setGeometry(0, 0, 200, 21);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    edit.setText(longText(60000));
-    edit.setCursorPosition(30000);
+    edit.SetText(longText(60000));
+    edit.Select(30000, 30000);
     const int step = 2 * edit.fontMetrics().maxWidth();
     for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
-        std::set<qsizetype> starts{edit.WindowStart()};
+        std::set<qsizetype> starts{edit.Line().WindowStart()};
         edit.repaint();
         int x = edit.cursorRect().x();
         for (int i = 1; i <= 6000; ++i) {
             QTest::keyClick(&edit, key);
             const int now = edit.cursorRect().x();
             ASSERT_LE(std::abs(now - x), step)
-                << "key " << i << " in window " << edit.WindowStart();
+                << "key " << i << " in window " << edit.Line().WindowStart();
             x = now;
-            starts.insert(edit.WindowStart());
+            starts.insert(edit.Line().WindowStart());
             if (i % 64 == 0) {
                 edit.repaint();
                 x = edit.cursorRect().x();

@@ -1,22 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A message that screen readers speak at once, whatever has the focus: an
-// accessible notification of the window, shown each time its text is set.
-// Nothing of it is drawn.
+// A window's announcement to assistive tools: a notification whose name is
+// the text to speak, shown each time the text is set.
 
 #include <QAccessibleInterface>
 #include <QPointer>
 
-class QWidget;
+#include "toolkit/form/FormAnnouncer.h"
 
 class FormAnnouncement : public QAccessibleInterface {
 public:
-    explicit FormAnnouncement(QWidget* window) : window_(window) {}
+    explicit FormAnnouncement(FormAnnouncer* announcer) : announcer_(announcer) {}
 
-    void SetText(const QString& text) { text_ = text; }
-
-    bool isValid() const override { return !window_.isNull(); }
-    QObject* object() const override { return nullptr; }
+    bool isValid() const override { return !announcer_.isNull(); }
+    QObject* object() const override { return announcer_.data(); }
     QWindow* window() const override;
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override;
@@ -30,6 +27,5 @@ public:
     QAccessible::State state() const override { return {}; }
 
 private:
-    QPointer<QWidget> window_; // the accessibility cache may outlive it at exit
-    QString text_;
+    QPointer<FormAnnouncer> announcer_;
 };

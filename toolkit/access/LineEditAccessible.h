@@ -6,16 +6,13 @@
 
 #include <QAccessibleWidget>
 
-class OneUndoLineEdit;
+class LineTextEdit;
 
 class LineEditAccessible : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
 public:
-    explicit LineEditAccessible(OneUndoLineEdit* edit);
-
-    // Once, before any box's interface is asked for.
-    static void Install();
+    explicit LineEditAccessible(LineTextEdit* edit);
 
     // Qt drops the events of an interface that is not valid: so go the
     // box's own events from QLineEdit, which count in the window.
@@ -44,5 +41,8 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
 protected:
-    OneUndoLineEdit* edit() const;
+    LineTextEdit* edit() const { return edit_; }
+
+private:
+    LineTextEdit* edit_;
 };
