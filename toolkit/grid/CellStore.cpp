@@ -79,6 +79,9 @@ const std::string& CellStore::Get(int col, int row) const {
         return kEmpty;
     }
     const Key key = makeKey(col, row);
+    if (key > chunks_.back().keys.back()) {
+        return kEmpty; // past the last cell, where a block pasted in order writes
+    }
     if (const std::string* next = findNextAfterLast(key)) {
         return *next;
     }
@@ -107,6 +110,12 @@ void CellStore::Set(int col, int row, std::string_view text) {
         }
         return;
     }
+    if (key > chunks_.back().keys.back()) {
+        if (!text.empty()) {
+            append(key, text);
+        }
+        return;
+    }
     const std::size_t index = chunkFor(key);
     Chunk& chunk = chunks_[index];
     const auto found = std::lower_bound(chunk.keys.begin(), chunk.keys.end(), key);
@@ -119,6 +128,32 @@ void CellStore::Set(int col, int row, std::string_view text) {
     } else if (!text.empty()) {
         insert(index, pos, key, text);
     }
+}
+
+void CellStore::append(Key key, std::string_view text) {
+    // A block written in the store's order lands here cell after cell: no
+    // lookup, no shifting, and each chunk is filled to the brim once.
+    std::string stored(text);
+    if (chunks_.back().keys.size() < kChunkCapacity) {
+        Chunk& last = chunks_.back();
+        reserveOneMore(last.keys);
+        reserveOneMore(last.texts);
+        last.keys.push_back(key);
+        last.texts.push_back(std::move(stored));
+    } else {
+        Chunk fresh;
+        fresh.keys.reserve(kChunkCapacity);
+        fresh.texts.reserve(kChunkCapacity);
+        reserveOneMoreUnbounded(chunks_);
+        reserveOneMoreUnbounded(firstKeys_);
+        fresh.keys.push_back(key);
+        fresh.texts.push_back(std::move(stored));
+        chunks_.push_back(std::move(fresh));
+        firstKeys_.push_back(key);
+    }
+    ++size_;
+    lastChunk_ = chunks_.size() - 1;
+    lastPos_ = chunks_.back().keys.size() - 1;
 }
 
 void CellStore::insert(std::size_t index, std::size_t pos, Key key, std::string_view text) {

@@ -2,8 +2,13 @@
 #include "toolkit/grid/GridBlockEdit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -49,6 +54,24 @@ BlockKey blockKey(const QKeyEvent& event) {
     }
 }
 
+// A big block's writes take tens of megabytes of fresh memory, which the
+// system hands over a small page at a time, each at a cost; asked for in huge
+// pages where it offers them, touching it costs a small part of that.
+void preferHugePages(const void* data, std::size_t bytes) {
+#ifdef __linux__
+    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+    const auto at = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = (at + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t end = (at + bytes) & ~(kHuge - 1);
+    if (end > begin) {
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE); // only a hint
+    }
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 // The fields of a block, column by column, the store's own order, so that
 // each text is appended. The lengths of the rows say where each column starts;
 // the fields then arrive row by row, each put at its column's next place.
@@ -67,6 +90,8 @@ CellWrites columnByColumn(int col, int row, std::string_view text, const std::ve
         start += longer;
     }
     CellWrites writes;
+    writes.entries.reserve(start);
+    preferHugePages(writes.entries.data(), start * sizeof(CellWrite));
     writes.entries.resize(start);
     MatrixText::ForEachField(text, [&](int r, int c, std::string&& field) {
         writes.entries[next[std::size_t(c)]++] = {col + c, row + r, std::move(field)};
@@ -225,7 +250,11 @@ void GridBlockEdit::copySelection() {
     // row by row: a lookup per cell across columns would cost far more.
     static const std::string kEmpty;
     const std::size_t width = std::size_t(sel.Width());
-    std::vector<const std::string*> cells(width * std::size_t(sel.Height()), &kEmpty);
+    const std::size_t count = width * std::size_t(sel.Height());
+    std::vector<const std::string*> cells;
+    cells.reserve(count);
+    preferHugePages(cells.data(), count * sizeof(const std::string*));
+    cells.assign(count, &kEmpty);
     grid_.Store().ForEachIn(
         sel.col0, sel.row0, sel.col1, sel.row1, [&](int col, int row, const std::string& text) {
             cells[std::size_t(row - sel.row0) * width + std::size_t(col - sel.col0)] = &text;

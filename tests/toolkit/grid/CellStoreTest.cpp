@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -96,3 +97,72 @@ TEST(GridCellStore, MatchesAPlainMapThroughSplitsAndMerges) {
     EXPECT_EQ(store.Size(), 0u);
     EXPECT_EQ(store.Get(5, 5), "");
 }
+
+namespace {
+
+struct OrderCase {
+    const char* name;
+    // Cells written before the block, each "col,row".
+    std::vector<std::pair<int, int>> before;
+    int col0, row0, width, height;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GridCellStoreInOrder : public ::testing::TestWithParam<OrderCase> {};
+
+} // namespace
+
+TEST_P(GridCellStoreInOrder, BlockWrittenColumnByColumnReadsLikeAPlainMap) {
+    // A block written in the store's own order mostly lands past the last
+    // cell; it must read back, and keep its order, as any other write does.
+    const OrderCase& c = GetParam();
+    CellStore store;
+    std::map<std::pair<int, int>, std::string> model;
+    for (const auto& [col, row] : c.before) {
+        store.Set(col, row, "b" + std::to_string(col));
+        model[{col, row}] = "b" + std::to_string(col);
+    }
+    const auto modelAt = [&](int col, int row) {
+        const auto found = model.find({col, row});
+        return found == model.end() ? std::string() : found->second;
+    };
+    for (int col = c.col0; col < c.col0 + c.width; ++col) {
+        for (int row = c.row0; row < c.row0 + c.height; ++row) {
+            // Reading before writing, as the grid does, must not disturb the order.
+            EXPECT_EQ(store.Get(col, row), modelAt(col, row));
+            const std::string text = (col + row) % 7 == 0 ? "" : std::to_string(col * 1000 + row);
+            store.Set(col, row, text);
+            if (text.empty()) {
+                model.erase({col, row});
+            } else {
+                model[{col, row}] = text;
+            }
+        }
+    }
+    ASSERT_EQ(store.Size(), model.size());
+    auto expected = model.begin();
+    store.ForEachIn(0, 0, INT_MAX, INT_MAX, [&](int col, int row, const std::string& text) {
+        ASSERT_NE(expected, model.end());
+        EXPECT_EQ(std::pair(col, row), expected->first);
+        EXPECT_EQ(text, expected->second);
+        ++expected;
+    });
+    EXPECT_EQ(expected, model.end());
+    for (const auto& [at, text] : model) {
+        ASSERT_EQ(store.Get(at.first, at.second), text) << at.first << "," << at.second;
+    }
+    EXPECT_EQ(store.Get(c.col0 + c.width, 0), modelAt(c.col0 + c.width, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, GridCellStoreInOrder,
+    ::testing::Values(OrderCase{"IntoAnEmptyStore", {}, 0, 0, 40, 300},
+                      OrderCase{"AfterEveryStoredCell", {{0, 0}, {2, 5}}, 3, 0, 30, 200},
+                      OrderCase{"OverStoredCells", {{5, 10}, {5, 11}, {20, 0}}, 4, 0, 20, 300},
+                      OrderCase{"BeforeACellFarOn", {{1000, 5}}, 0, 0, 20, 300},
+                      OrderCase{"AroundCellsInsideTheBlock", {{3, 3}, {9, 299}}, 2, 1, 10, 299},
+                      OrderCase{"OneColumnPastAFullChunk", {{0, 1}}, 1, 0, 1, 1000}),
+    [](const auto& info) { return std::string(info.param.name); });
