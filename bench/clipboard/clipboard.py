@@ -61,7 +61,10 @@ def read_clipboard():
 
 
 def pasted(p):
-    return current_cell(p) == ("column 0, row 0", "7")
+    # The text alone: past 256 columns a cell tells tools no row and column
+    # (screen readers would read the whole row), so its place reads -1 here.
+    cell = current_cell(p)
+    return cell is not None and cell[1] == "7"
 
 
 def measure(binary, n):
