@@ -9,6 +9,7 @@
 #include "calc/SumDiagonals.h"
 #include "toolkit/base/TextCrossing.h"
 #include "toolkit/form/FormClasses.h"
+#include "toolkit/grid/GridBlockEdit.h"
 #include "ui/Unit1Form.h"
 
 TForm1* Form1 = nullptr;
@@ -73,6 +74,9 @@ TForm1::TForm1(int screenPixelsPerInch) {
     Label1->setBuddy(Edit1);
     Label2->SetDescribes(CheckBox1);
     Label3->SetDescribes(CheckBox2);
+    // The matrix in and out in one step: block paste, copy, cut, delete, undo
+    // and the edit menu; the grid owns it.
+    new GridBlockEdit(*StringGrid1);
     StringGrid1->OnBlockEdit = [this](TBlockAction action, int cols, int rows) {
         announceBlock(*this, action, cols, rows);
     };

@@ -11,6 +11,7 @@
 #endif
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -104,11 +105,48 @@ CellWrites columnByColumn(int col, int row, std::string_view text, const std::ve
     return writes;
 }
 
+// Tells the grid's owner what a block operation did.
+void tellOf(const TStringGrid& grid, TBlockAction action, std::int64_t cols, std::int64_t rows) {
+    if (grid.OnBlockEdit) {
+        const TBlockEditEvent handler = grid.OnBlockEdit; // a copy: it may be reassigned
+        handler(action, int(cols), int(rows));
+    }
+}
+
 std::string cellCount(std::int64_t width, std::int64_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
 } // namespace
+
+GridBlockEdit::GridBlockEdit(TStringGrid& grid) : QObject(&grid), grid_(grid) {
+    grid.installEventFilter(this);
+    // A right press reaches the grid through its viewport.
+    grid.viewport()->installEventFilter(this);
+}
+
+bool GridBlockEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &grid_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (KeyPress(key)) {
+            key->accept();
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::ContextMenu) {
+        // A right press or the Menu key; the open editor has its own menu.
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        menu->accept();
+        const QPoint at = menu->reason() == QContextMenuEvent::Mouse
+                              ? menu->globalPos()
+                              : grid_.viewport()->mapToGlobal(
+                                    grid_.CellRect(grid_.Col(), grid_.Row()).bottomLeft());
+        EventGuard::Run([&] { ShowMenu(at); });
+        return true;
+    }
+    return false;
+}
 
 bool GridBlockEdit::KeyPress(QKeyEvent* event) {
     const BlockKey key = blockKey(*event);
@@ -193,7 +231,7 @@ void GridBlockEdit::Paste() {
         return;
     }
     // A second paste while the first is still waiting for its text is dropped.
-    ClipboardText::Read(QClipboard::Clipboard, &grid_, [this](std::optional<QString> text) {
+    ClipboardText::Read(QClipboard::Clipboard, this, [this](std::optional<QString> text) {
         EventGuard::Run([&] { PasteText(text); });
     });
 }
@@ -230,7 +268,7 @@ void GridBlockEdit::PasteText(const std::optional<QString>& text) {
     write(writes);
     undo_ = std::move(undo);
     select(shape);
-    grid_.blockEdited(TBlockAction::Paste, shape.Width(), shape.Height());
+    tellOf(grid_, TBlockAction::Paste, shape.Width(), shape.Height());
 }
 
 // --- copy, cut, delete --------------------------------------------------------
@@ -299,8 +337,7 @@ void GridBlockEdit::empty(bool cut) {
     }
     write(writes);
     undo_ = std::move(undo);
-    grid_.blockEdited(cut ? TBlockAction::Cut : TBlockAction::Delete, shape.Width(),
-                      shape.Height());
+    tellOf(grid_, cut ? TBlockAction::Cut : TBlockAction::Delete, shape.Width(), shape.Height());
 }
 
 // --- undo -------------------------------------------------------------------
@@ -314,7 +351,7 @@ void GridBlockEdit::Undo() {
     write(writes);
     undo_ = std::move(redo);
     select(undo_.Shape());
-    grid_.blockEdited(TBlockAction::Undo, undo_.Shape().Width(), undo_.Shape().Height());
+    tellOf(grid_, TBlockAction::Undo, undo_.Shape().Width(), undo_.Shape().Height());
 }
 
 // --- writing ------------------------------------------------------------------
@@ -327,6 +364,6 @@ void GridBlockEdit::select(const BlockShape& shape) {
     // The current cell stays where it is, so only a block that starts there
     // can become the selection: its far corner is the anchor.
     if (grid_.Col() == shape.Col() && grid_.Row() == shape.Row()) {
-        grid_.selectTo(shape.LastCol(), shape.LastRow());
+        grid_.SelectTo(shape.LastCol(), shape.LastRow());
     }
 }

@@ -3,11 +3,14 @@
 // The grid's block operations with its editor closed: paste a block from the
 // clipboard at the current cell, copy, cut or delete the selection, take the
 // last of them back (and put it back again), and the edit menu that offers them.
+// Made for a grid, it lives as long as the grid and takes the grid's block keys
+// and context menu before the grid sees them: the grid knows nothing of it.
 
 #include <cstddef>
 #include <optional>
 #include <vector>
 
+#include <QObject>
 #include <QPoint>
 #include <QString>
 
@@ -17,7 +20,7 @@ class QKeyEvent;
 class QMenu;
 class TStringGrid;
 
-class GridBlockEdit {
+class GridBlockEdit : public QObject {
 public:
     // Copying more cells than this at once is refused.
     static constexpr std::int64_t kCopyCellLimit = 4'194'304;
@@ -26,7 +29,7 @@ public:
     // The last column and row a pasted block may reach.
     static constexpr int kLastAddress = 2147483646;
 
-    explicit GridBlockEdit(TStringGrid& grid) : grid_(grid) {}
+    explicit GridBlockEdit(TStringGrid& grid);
 
     // True when the key is one of the block keys and has been handled.
     bool KeyPress(QKeyEvent* event);
@@ -43,6 +46,9 @@ public:
 
     // The clipboard's answer to Paste: std::nullopt when its owner did not answer.
     void PasteText(const std::optional<QString>& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Rect {

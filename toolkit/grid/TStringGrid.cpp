@@ -8,7 +8,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -17,7 +16,6 @@
 
 #include "toolkit/base/EventGuard.h"
 #include "toolkit/base/TextCrossing.h"
-#include "toolkit/grid/GridBlockEdit.h"
 #include "toolkit/grid/GridEditor.h"
 #include "toolkit/grid/GridKeyMove.h"
 
@@ -391,8 +389,7 @@ void TStringGrid::raiseClick() {
 // --- keyboard ---------------------------------------------------------------
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
-    if (keyPressMove(event) || keyPressAction(event) || blockEdit().KeyPress(event) ||
-        keyPressTextInput(event)) {
+    if (keyPressMove(event) || keyPressAction(event) || keyPressTextInput(event)) {
         event->accept();
     } else {
         event->ignore();
@@ -466,37 +463,14 @@ void TStringGrid::editorTab(bool next) {
     QWidget::focusNextPrevChild(next);
 }
 
-// --- block operations ---------------------------------------------------------
+// --- selection --------------------------------------------------------------
 
-GridBlockEdit& TStringGrid::blockEdit() {
-    if (!blockEdit_) {
-        blockEdit_ = std::make_unique<GridBlockEdit>(*this);
-    }
-    return *blockEdit_;
-}
-
-void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
-    // A right press or the Menu key; the open editor has its own menu.
-    event->accept();
-    const QPoint at = event->reason() == QContextMenuEvent::Mouse
-                          ? event->globalPos()
-                          : viewport()->mapToGlobal(CellRect(Col(), Row()).bottomLeft());
-    blockEdit().ShowMenu(at);
-}
-
-void TStringGrid::selectTo(int col, int row) {
+void TStringGrid::SelectTo(int col, int row) {
     if (options_ & goRangeSelect) {
         cols_.SetAnchor(col);
         rows_.SetAnchor(row);
     }
     viewport()->update();
-}
-
-void TStringGrid::blockEdited(TBlockAction action, int cols, int rows) {
-    if (OnBlockEdit) {
-        const TBlockEditEvent handler = OnBlockEdit;
-        handler(action, cols, rows);
-    }
 }
 
 // --- mouse ------------------------------------------------------------------

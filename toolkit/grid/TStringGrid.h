@@ -22,7 +22,6 @@
 #include "toolkit/grid/CellWrites.h"
 #include "toolkit/grid/GridAxis.h"
 
-class GridBlockEdit;
 class GridEditor;
 
 using TGridOptions = unsigned;
@@ -115,7 +114,10 @@ public:
     TNotifyEvent OnClick;
     TNotifyEvent GetOnClick() const { return OnClick; }
     void SetOnClick(TNotifyEvent value) { OnClick = std::move(value); }
+    // Raised by the block operations attached to the grid (GridBlockEdit).
     TBlockEditEvent OnBlockEdit;
+    // Selects from the current cell to (col, row), where ranges may be selected.
+    void SelectTo(int col, int row);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -128,14 +130,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    friend class GridBlockEdit;
-    GridBlockEdit& blockEdit();
-    void selectTo(int col, int row);
-    void blockEdited(TBlockAction action, int cols, int rows);
-
     void applyThumbTracking();
     void resizeAxis(GridAxis& axis, int value);
     void resetToFixed();
@@ -177,7 +173,6 @@ private:
     TColor color_ = clWindow;
     CellStore store_;
     GridEditor* editor_ = nullptr; // made on first use
-    std::unique_ptr<GridBlockEdit> blockEdit_;
     bool wasActive_ = false;
     bool wantHorizontalBar_ = false;
     bool wantVerticalBar_ = false;

@@ -6,6 +6,7 @@
 #include <QMimeData>
 
 #include "tests/toolkit/grid/GridFixture.h"
+#include "toolkit/grid/GridBlockEdit.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ class GridBlockEditTest : public GridTest {
 public:
     void SetUp() override {
         GridTest::SetUp();
+        new GridBlockEdit(*grid_); // the grid owns it
         grid_->OnBlockEdit = [this](TBlockAction action, int cols, int rows) {
             edited_.push_back({action, cols, rows});
         };
