@@ -200,6 +200,11 @@ void LineTextEdit::showWindow(bool fresh) {
         shownStart_ = line_.WindowStart();
         shownEnd_ = line_.WindowEnd();
     }
+    showWindowSelection();
+}
+
+// The model's caret and selection, in the window's offsets.
+void LineTextEdit::showWindowSelection() {
     const int anchor = int(line_.WindowAnchor());
     const int caret = int(line_.WindowCaret());
     if (anchor == caret) {
@@ -231,13 +236,7 @@ void LineTextEdit::slideWindow() {
     QLineEdit::setCursorPosition(cursorPositionAt(QPoint(helperX, line.center().y())));
     QPixmap scratch(size());
     render(&scratch);
-    const int anchor = int(line_.WindowAnchor());
-    const int caret = int(line_.WindowCaret());
-    if (anchor == caret) {
-        QLineEdit::setCursorPosition(caret);
-    } else {
-        QLineEdit::setSelection(anchor, caret - anchor);
-    }
+    showWindowSelection();
 }
 
 // QLineEdit is done: the model takes its caret, the window follows the caret,

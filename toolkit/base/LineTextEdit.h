@@ -77,6 +77,7 @@ private:
     void takeWindowSelection();
     void showWindow(bool fresh);
     void slideWindow();
+    void showWindowSelection();
     void settle();
     void finish();
     void tell(std::unique_ptr<QAccessibleEvent> event);

@@ -230,26 +230,6 @@ QPlainTextEdit* showInView(QMessageBox& box, QLabel& label, const QString& text)
     return view;
 }
 
-// The box's own label for its text and the one for its icon, told apart by
-// what they show: the text label shows the box's text and no picture.
-QLabel* textLabel(QMessageBox& box) {
-    for (QLabel* label : box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (label->pixmap().isNull() && label->text() == box.text()) {
-            return label;
-        }
-    }
-    return nullptr;
-}
-
-QLabel* iconLabel(QMessageBox& box) {
-    for (QLabel* label : box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (!label->pixmap().isNull()) {
-            return label;
-        }
-    }
-    return nullptr;
-}
-
 // The text, the button's caption and the icon follow the screen's resolution
 // as the forms' font does; the layout follows them. At 96 pixels per inch the
 // box is as Qt lays it out with the forms' font.
@@ -257,7 +237,7 @@ void followResolution(QMessageBox& box, int pixelsPerInch) {
     FormFont font;
     font.height = MulDiv(font.height, pixelsPerInch, DesignedPixelsPerInch);
     box.setFont(font.ToQFont());
-    QLabel* icon = iconLabel(box);
+    QLabel* icon = ErrorDisplay::IconLabel(box);
     const int size = scaled(DesignedIconSize, pixelsPerInch);
     if (icon == nullptr || icon->pixmap().width() == size) {
         return;
@@ -415,7 +395,7 @@ void Show(const QString& caption, QString text, QWidget* owner, int screenPixels
         box.setText(whole);
         followResolution(box, screenPixelsPerInch);
         QPlainTextEdit* view = nullptr;
-        if (auto* label = textLabel(box)) {
+        if (auto* label = ErrorDisplay::TextLabel(box)) {
             if (needsView(whole, label->fontMetrics(), screenPixelsPerInch)) {
                 view = showInView(box, *label, whole);
             } else if (ErrorDisplay::ShownLines(whole) != whole) {
@@ -443,3 +423,21 @@ void Show(const QString& caption, QString text, QWidget* owner, int screenPixels
 }
 
 } // namespace ErrorDisplay
+
+QLabel* ErrorDisplay::TextLabel(QMessageBox& box) {
+    for (QLabel* label : box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->pixmap().isNull() && label->text() == box.text()) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+QLabel* ErrorDisplay::IconLabel(QMessageBox& box) {
+    for (QLabel* label : box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!label->pixmap().isNull()) {
+            return label;
+        }
+    }
+    return nullptr;
+}

@@ -11,6 +11,8 @@
 
 #include "toolkit/form/FormBuilder.h"
 
+class QLabel;
+class QMessageBox;
 class QWidget;
 
 namespace ErrorDisplay {
@@ -51,6 +53,12 @@ QString SpokenText(const QString& text);
 // What Ctrl+C in the box puts on the clipboard: caption, text and buttons
 // between rules, as classic message boxes copy themselves.
 QString ClipboardText(const QString& caption, const QString& text, const QStringList& buttons);
+
+// The box's own label for its text and the one for its icon, told apart by
+// what they show (the text label shows the box's text and no picture);
+// nullptr where there is none.
+QLabel* TextLabel(QMessageBox& box);
+QLabel* IconLabel(QMessageBox& box);
 
 // Shows the box with the given caption and text over owner (none: a box of its
 // own) and waits until it is closed; the window active before is active again.

@@ -50,24 +50,12 @@ struct SeenBox {
     bool mouseGrabbed = true;
 };
 
-// The box's labels, found by what they show: its text with no picture, or the
-// icon's picture.
 QLabel* textLabel(QMessageBox& box) {
-    for (QLabel* label : box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (label->pixmap().isNull() && label->text() == box.text()) {
-            return label;
-        }
-    }
-    return nullptr;
+    return ErrorDisplay::TextLabel(box);
 }
 
 QLabel* iconLabel(QMessageBox& box) {
-    for (QLabel* label : box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (!label->pixmap().isNull()) {
-            return label;
-        }
-    }
-    return nullptr;
+    return ErrorDisplay::IconLabel(box);
 }
 
 // What shows the text on screen: the box's label, ours, or the scrolling view.
