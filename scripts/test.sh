@@ -24,6 +24,7 @@ build_and_test() {
 echo "== formatting and licence lines =="
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 bash scripts/spdx.sh --check
+python3 scripts/include-check.py
 
 echo "== normal build =="
 build_and_test build/release -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIAG_BUILD_TESTS=ON -DDIAG_BUILD_BENCH=ON
