@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
-#include <new>
 #include <string>
 #include <thread>
 
@@ -152,7 +152,8 @@ struct GridBlockEdit::Prepared {
     int row = 0;
     std::vector<int> lengths;
     CellWrites writes;
-    bool outOfMemory = false;
+    // What went wrong on the worker, raised again on the window's thread.
+    std::exception_ptr failure;
 };
 
 // What a paste's worker reaches back through: nothing once the owner is gone.
@@ -310,7 +311,7 @@ void GridBlockEdit::PasteText(const std::optional<QString>& text) {
         prepareInTurns(*text);
         return;
     }
-    Prepared prepared{grid_.Col(), grid_.Row(), {}, {}, false};
+    Prepared prepared{grid_.Col(), grid_.Row(), {}, {}, nullptr};
     const std::string utf8 = ToStdString(*text);
     prepared.lengths = MatrixText::RowLengths(utf8);
     if (prepared.lengths.empty()) {
@@ -341,8 +342,8 @@ void GridBlockEdit::prepareInTurns(const QString& text) {
                                                           prepared->lengths, int(width));
                     }
                 }
-            } catch (const std::bad_alloc&) {
-                prepared->outOfMemory = true;
+            } catch (...) {
+                prepared->failure = std::current_exception();
             }
             // Held while posting, so the owner cannot go away in between; once
             // posted, its going away drops the call.
@@ -354,8 +355,8 @@ void GridBlockEdit::prepareInTurns(const QString& text) {
                         owner->pasting_ = false;
                         // Called from the event loop: nothing may unwind through Qt.
                         EventGuard::Run([&] {
-                            if (prepared->outOfMemory) {
-                                throw std::bad_alloc();
+                            if (prepared->failure) {
+                                std::rethrow_exception(prepared->failure);
                             }
                             owner->land(*prepared);
                         });
