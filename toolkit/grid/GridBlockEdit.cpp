@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -117,15 +120,76 @@ std::string cellCount(std::int64_t width, std::int64_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
+bool reaches(int col, int row, std::int64_t width, std::int64_t height) {
+    return col + width - 1 <= GridBlockEdit::kLastAddress &&
+           row + height - 1 <= GridBlockEdit::kLastAddress;
+}
+
+void checkReach(int col, int row, std::int64_t width, std::int64_t height) {
+    const int last = GridBlockEdit::kLastAddress;
+    if (col + width - 1 > last) {
+        throw Exception("A block of " + cellCount(width, height) + " cells from column " +
+                        std::to_string(col) + " would reach past column " + std::to_string(last) +
+                        ": nothing was pasted");
+    }
+    if (row + height - 1 > last) {
+        throw Exception("A block of " + cellCount(width, height) + " cells from row " +
+                        std::to_string(row) + " would reach past row " + std::to_string(last) +
+                        ": nothing was pasted");
+    }
+}
+
+std::int64_t widest(const std::vector<int>& lengths) {
+    return *std::max_element(lengths.begin(), lengths.end());
+}
+
 } // namespace
 
-GridBlockEdit::GridBlockEdit(TStringGrid& grid) : QObject(&grid), grid_(grid) {
+// A paste's text split into the cells it writes, at the cell that was current
+// when the text arrived.
+struct GridBlockEdit::Prepared {
+    int col = 0;
+    int row = 0;
+    std::vector<int> lengths;
+    CellWrites writes;
+    // What went wrong on the worker, raised again on the window's thread.
+    std::exception_ptr failure;
+};
+
+// What a paste's worker reaches back through: nothing once the owner is gone.
+struct GridBlockEdit::Job {
+    std::mutex mutex;
+    GridBlockEdit* owner = nullptr;
+};
+
+GridBlockEdit::GridBlockEdit(TStringGrid& grid)
+    : QObject(&grid), grid_(grid), job_(std::make_shared<Job>()) {
+    job_->owner = this;
     grid.installEventFilter(this);
     // A right press reaches the grid through its viewport.
     grid.viewport()->installEventFilter(this);
 }
 
+GridBlockEdit::~GridBlockEdit() {
+    const std::lock_guard lock(job_->mutex);
+    job_->owner = nullptr;
+}
+
 bool GridBlockEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (pasting_ && (watched == &grid_ || watched == grid_.viewport())) {
+        // Until the block has landed nothing may move the current cell, open
+        // the editor or write a cell: the block's place and its undo depend on it.
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
+            event->accept();
+            return true;
+        default:
+            break;
+        }
+    }
     if (watched == &grid_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (KeyPress(key)) {
@@ -227,7 +291,7 @@ GridBlockEdit::Rect GridBlockEdit::selection() const {
 // --- paste ------------------------------------------------------------------
 
 void GridBlockEdit::Paste() {
-    if (!writable() || grid_.EditorMode()) {
+    if (!writable() || grid_.EditorMode() || pasting_) {
         return;
     }
     // A second paste while the first is still waiting for its text is dropped.
@@ -240,32 +304,85 @@ void GridBlockEdit::PasteText(const std::optional<QString>& text) {
     if (!text) {
         throw ClipboardText::NoAnswer();
     }
-    if (text->isEmpty() || grid_.EditorMode()) {
+    if (pasting_ || text->isEmpty() || grid_.EditorMode()) {
         return;
     }
+    if (text->size() > inTurnsChars_) {
+        prepareInTurns(*text);
+        return;
+    }
+    Prepared prepared{grid_.Col(), grid_.Row(), {}, {}, nullptr};
     const std::string utf8 = ToStdString(*text);
-    std::vector<int> lengths = MatrixText::RowLengths(utf8);
-    if (lengths.empty()) {
+    prepared.lengths = MatrixText::RowLengths(utf8);
+    if (prepared.lengths.empty()) {
         return;
     }
-    const int col = grid_.Col();
-    const int row = grid_.Row();
-    const std::int64_t width = *std::max_element(lengths.begin(), lengths.end());
-    const std::int64_t height = std::int64_t(lengths.size());
-    if (col + width - 1 > kLastAddress) {
-        throw Exception("A block of " + cellCount(width, height) + " cells from column " +
-                        std::to_string(col) + " would reach past column " +
-                        std::to_string(kLastAddress) + ": nothing was pasted");
+    const std::int64_t width = widest(prepared.lengths);
+    checkReach(prepared.col, prepared.row, width, std::int64_t(prepared.lengths.size()));
+    prepared.writes =
+        columnByColumn(prepared.col, prepared.row, utf8, prepared.lengths, int(width));
+    land(prepared);
+}
+
+void GridBlockEdit::prepareInTurns(const QString& text) {
+    auto prepared = std::make_shared<Prepared>();
+    prepared->col = grid_.Col();
+    prepared->row = grid_.Row();
+    pasting_ = true;
+    try {
+        std::thread([job = job_, prepared, text] {
+            try {
+                const std::string utf8 = ToStdString(text);
+                prepared->lengths = MatrixText::RowLengths(utf8);
+                if (!prepared->lengths.empty()) {
+                    const std::int64_t width = widest(prepared->lengths);
+                    if (reaches(prepared->col, prepared->row, width,
+                                std::int64_t(prepared->lengths.size()))) {
+                        prepared->writes = columnByColumn(prepared->col, prepared->row, utf8,
+                                                          prepared->lengths, int(width));
+                    }
+                }
+            } catch (...) {
+                prepared->failure = std::current_exception();
+            }
+            // Held while posting, so the owner cannot go away in between; once
+            // posted, its going away drops the call.
+            const std::lock_guard lock(job->mutex);
+            if (GridBlockEdit* owner = job->owner) {
+                QMetaObject::invokeMethod(
+                    owner,
+                    [owner, prepared] {
+                        owner->pasting_ = false;
+                        // Called from the event loop: nothing may unwind through Qt.
+                        EventGuard::Run([&] {
+                            if (prepared->failure) {
+                                std::rethrow_exception(prepared->failure);
+                            }
+                            owner->land(*prepared);
+                        });
+                    },
+                    Qt::QueuedConnection);
+            }
+        }).detach();
+    } catch (...) {
+        pasting_ = false;
+        throw;
     }
-    if (row + height - 1 > kLastAddress) {
-        throw Exception("A block of " + cellCount(width, height) + " cells from row " +
-                        std::to_string(row) + " would reach past row " +
-                        std::to_string(kLastAddress) + ": nothing was pasted");
+}
+
+void GridBlockEdit::land(Prepared& prepared) {
+    // Checked again here: the editor may have been opened by the program itself
+    // while a big paste was being prepared.
+    if (grid_.EditorMode() || prepared.lengths.empty()) {
+        return;
     }
-    const CellWrites writes = columnByColumn(col, row, utf8, lengths, int(width));
-    const BlockShape shape = BlockShape::Ragged(col, row, std::move(lengths));
+    checkReach(prepared.col, prepared.row, widest(prepared.lengths),
+               std::int64_t(prepared.lengths.size()));
+    const BlockShape shape =
+        BlockShape::Ragged(prepared.col, prepared.row, std::move(prepared.lengths));
+    // Taken right before the one write, so that it holds exactly what the write replaces.
     BlockUndo undo = BlockUndo::Before(grid_.Store(), shape);
-    write(writes);
+    write(prepared.writes);
     undo_ = std::move(undo);
     select(shape);
     tellOf(grid_, TBlockAction::Paste, shape.Width(), shape.Height());

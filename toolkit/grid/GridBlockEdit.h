@@ -7,6 +7,7 @@
 // and context menu before the grid sees them: the grid knows nothing of it.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,7 +30,13 @@ public:
     // The last column and row a pasted block may reach.
     static constexpr int kLastAddress = 2147483646;
 
+    // A pasted text of more characters than this is split and converted away
+    // from the window's thread and written in a later turn of its loop, so
+    // the window keeps answering; a smaller one is pasted at once.
+    static constexpr qsizetype kInTurnsChars = qsizetype(8) << 20;
+
     explicit GridBlockEdit(TStringGrid& grid);
+    ~GridBlockEdit() override;
 
     // True when the key is one of the block keys and has been handled.
     bool KeyPress(QKeyEvent* event);
@@ -43,6 +50,11 @@ public:
     void Delete();
     void Undo();
     bool CanUndo() const { return undo_.CanUndo(); }
+    // True while a big paste is being prepared: the grid takes no keys, no
+    // presses and no second paste until it has landed.
+    bool Pasting() const { return pasting_; }
+    // Texts of more characters than this are pasted in turns.
+    void SetInTurnsChars(qsizetype chars) { inTurnsChars_ = chars; }
 
     // The clipboard's answer to Paste: std::nullopt when its owner did not answer.
     void PasteText(const std::optional<QString>& text);
@@ -51,6 +63,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Prepared;
+    struct Job;
     struct Rect {
         int col0, row0, col1, row1;
         std::int64_t Width() const { return std::int64_t(col1) - col0 + 1; }
@@ -63,7 +77,13 @@ private:
     // Every cell write of these operations goes through here.
     void write(const CellWrites& writes);
     void select(const BlockShape& shape);
+    void prepareInTurns(const QString& text);
+    void land(Prepared& prepared);
 
     TStringGrid& grid_;
     BlockUndo undo_;
+    bool pasting_ = false;
+    qsizetype inTurnsChars_ = kInTurnsChars;
+    // Shared with a paste's worker, which must not call back once this is gone.
+    std::shared_ptr<Job> job_;
 };

@@ -21,7 +21,7 @@ class GridBlockEditTest : public GridTest {
 public:
     void SetUp() override {
         GridTest::SetUp();
-        new GridBlockEdit(*grid_); // the grid owns it
+        edit_ = new GridBlockEdit(*grid_); // the grid owns it
         grid_->OnBlockEdit = [this](TBlockAction action, int cols, int rows) {
             edited_.push_back({action, cols, rows});
         };
@@ -45,6 +45,7 @@ public:
         return menu;
     }
 
+    GridBlockEdit* edit_ = nullptr;
     std::vector<Edited> edited_;
     std::vector<std::string> errors_;
 };
@@ -87,6 +88,53 @@ INSTANTIATE_TEST_SUITE_P(Keys, GridPasteKeys,
                          ::testing::Values(KeyCase{"CtrlV", Qt::Key_V, kCtrl},
                                            KeyCase{"ShiftInsert", Qt::Key_Insert, kShift}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridBlockEditTest, BigPasteLandsWholeInALaterTurnAndHoldsOffInputMeanwhile) {
+    // Any text longer than this goes the way a big one does.
+    edit_->SetInTurnsChars(8);
+    grid_->SetCells(1, 1, "old");
+    MoveTo(1, 1);
+    QString text;
+    for (int r = 0; r < 30; ++r) {
+        for (int c = 0; c < 20; ++c) {
+            text += (c > 0 ? "\t" : "") + QString::number(r * 100 + c);
+        }
+        text += "\n";
+    }
+    SetClipboard(text);
+    Key(Qt::Key_V, kCtrl);
+    ASSERT_TRUE(edit_->Pasting());
+    // Nothing written yet; keys, presses and a second paste are held off.
+    EXPECT_EQ(grid_->Cells(1, 1), "old");
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Delete);
+    Key(Qt::Key_F2);
+    Type("9");
+    SetClipboard("second");
+    Key(Qt::Key_V, kCtrl);
+    Press(Center(3, 3));
+    DoubleClick(Center(2, 2));
+    EXPECT_FALSE(grid_->EditorMode());
+    EXPECT_EQ(grid_->Col(), 1);
+    EXPECT_EQ(grid_->Row(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !edit_->Pasting(); }, 10000));
+    for (int r = 0; r < 30; ++r) {
+        for (int c = 0; c < 20; ++c) {
+            ASSERT_EQ(grid_->Cells(1 + c, 1 + r), std::to_string(r * 100 + c)) << c << "," << r;
+        }
+    }
+    EXPECT_EQ(grid_->Store().Size(), 600u);
+    EXPECT_EQ(grid_->Col(), 1);
+    EXPECT_EQ(grid_->Row(), 1);
+    EXPECT_TRUE(Selected(4, 4));
+    EXPECT_TRUE(clicks_.empty());
+    EXPECT_EQ(edited_, (std::vector<Edited>{{TBlockAction::Paste, 20, 30}}));
+    EXPECT_TRUE(errors_.empty());
+    // Its undo holds exactly what it replaced; keys work again.
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(grid_->Cells(1, 1), "old");
+    EXPECT_EQ(grid_->Store().Size(), 1u);
+}
 
 TEST_F(GridBlockEditTest, PasteKeepsCellsBeyondTheGridAndTheirTextsAsTheyStand) {
     MoveTo(4, 4);
@@ -165,6 +213,19 @@ TEST_F(GridBlockEditTest, BlockPastTheLastAddressPastesNothingAndSaysSo) {
     Key(Qt::Key_V, kCtrl);
     EXPECT_EQ(errors_.size(), 2u);
     EXPECT_EQ(grid_->Cells(INT_MAX - 1, INT_MAX - 1), "4");
+}
+
+TEST_F(GridBlockEditTest, BigBlockPastTheLastAddressPastesNothingAndSaysSo) {
+    edit_->SetInTurnsChars(2);
+    Order(INT_MAX);
+    Key(Qt::Key_End, kCtrl);
+    SetClipboard("1\t2\n3\t4");
+    Key(Qt::Key_V, kCtrl);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !edit_->Pasting(); }, 10000));
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("past column 2147483646"), std::string::npos) << errors_[0];
+    EXPECT_EQ(grid_->Store().Size(), 0u);
+    EXPECT_TRUE(edited_.empty());
 }
 
 TEST_F(GridBlockEditTest, CopyPutsTheSelectionAsTabSeparatedLines) {
