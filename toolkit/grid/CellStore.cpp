@@ -112,7 +112,7 @@ void CellStore::Set(int col, int row, std::string_view text) {
     }
     if (key > chunks_.back().keys.back()) {
         if (!text.empty()) {
-            append(key, text);
+            appendCell(key, text);
         }
         return;
     }
@@ -122,15 +122,15 @@ void CellStore::Set(int col, int row, std::string_view text) {
     const std::size_t pos = std::size_t(found - chunk.keys.begin());
     const bool exists = found != chunk.keys.end() && *found == key;
     if (exists && text.empty()) {
-        erase(index, pos);
+        eraseCell(index, pos);
     } else if (exists) {
         chunk.texts[pos].assign(text);
     } else if (!text.empty()) {
-        insert(index, pos, key, text);
+        insertCell(index, pos, key, text);
     }
 }
 
-void CellStore::append(Key key, std::string_view text) {
+void CellStore::appendCell(Key key, std::string_view text) {
     // A block written in the store's order lands here cell after cell: no
     // lookup, no shifting, and each chunk is filled to the brim once.
     std::string stored(text);
@@ -156,7 +156,7 @@ void CellStore::append(Key key, std::string_view text) {
     lastPos_ = chunks_.back().keys.size() - 1;
 }
 
-void CellStore::insert(std::size_t index, std::size_t pos, Key key, std::string_view text) {
+void CellStore::insertCell(std::size_t index, std::size_t pos, Key key, std::string_view text) {
     // Everything that can fail happens before anything changes.
     std::string stored(text);
     Chunk& chunk = chunks_[index];
@@ -194,7 +194,7 @@ void CellStore::insert(std::size_t index, std::size_t pos, Key key, std::string_
     firstKeys_.insert(firstKeys_.begin() + std::ptrdiff_t(index) + 1, upperFirst);
 }
 
-void CellStore::erase(std::size_t index, std::size_t pos) {
+void CellStore::eraseCell(std::size_t index, std::size_t pos) {
     Chunk& chunk = chunks_[index];
     chunk.keys.erase(chunk.keys.begin() + std::ptrdiff_t(pos));
     chunk.texts.erase(chunk.texts.begin() + std::ptrdiff_t(pos));

@@ -43,9 +43,9 @@ private:
     }
     std::size_t chunkFor(Key key) const;
     const std::string* findNextAfterLast(Key key) const;
-    void append(Key key, std::string_view text);
-    void insert(std::size_t chunk, std::size_t pos, Key key, std::string_view text);
-    void erase(std::size_t chunk, std::size_t pos);
+    void appendCell(Key key, std::string_view text);
+    void insertCell(std::size_t chunk, std::size_t pos, Key key, std::string_view text);
+    void eraseCell(std::size_t chunk, std::size_t pos);
     void mergeIfSparse(std::size_t chunk);
     void mergeWithNext(std::size_t chunk);
 

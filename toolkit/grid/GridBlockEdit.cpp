@@ -111,8 +111,8 @@ CellWrites columnByColumn(int col, int row, std::string_view text, const std::ve
 // Tells the grid's owner what a block operation did.
 void tellOf(const TStringGrid& grid, TBlockAction action, std::int64_t cols, std::int64_t rows) {
     if (grid.OnBlockEdit) {
-        const TBlockEditEvent handler = grid.OnBlockEdit; // a copy: it may be reassigned
-        handler(action, int(cols), int(rows));
+        const TBlockEditEvent told = grid.OnBlockEdit; // a copy: it may be reassigned
+        told(action, int(cols), int(rows));
     }
 }
 
@@ -382,7 +382,7 @@ void GridBlockEdit::land(Prepared& prepared) {
         BlockShape::Ragged(prepared.col, prepared.row, std::move(prepared.lengths));
     // Taken right before the one write, so that it holds exactly what the write replaces.
     BlockUndo undo = BlockUndo::Before(grid_.Store(), shape);
-    write(prepared.writes);
+    writeBlock(prepared.writes);
     undo_ = std::move(undo);
     select(shape);
     tellOf(grid_, TBlockAction::Paste, shape.Width(), shape.Height());
@@ -433,16 +433,16 @@ void GridBlockEdit::Cut() {
         return;
     }
     copySelection(); // a refused copy empties nothing
-    empty(true);
+    emptySelection(true);
 }
 
 void GridBlockEdit::Delete() {
     if (writable()) {
-        empty(false);
+        emptySelection(false);
     }
 }
 
-void GridBlockEdit::empty(bool cut) {
+void GridBlockEdit::emptySelection(bool cut) {
     const Rect sel = selection();
     const BlockShape shape =
         BlockShape::Rectangle(sel.col0, sel.row0, int(sel.Width()), int(sel.Height()));
@@ -452,7 +452,7 @@ void GridBlockEdit::empty(bool cut) {
     for (CellWrite& cell : writes.entries) {
         cell.text.clear();
     }
-    write(writes);
+    writeBlock(writes);
     undo_ = std::move(undo);
     tellOf(grid_, cut ? TBlockAction::Cut : TBlockAction::Delete, shape.Width(), shape.Height());
 }
@@ -465,7 +465,7 @@ void GridBlockEdit::Undo() {
     }
     const CellWrites writes = undo_.Writes(grid_.Store());
     BlockUndo redo = undo_.Reverse(grid_.Store());
-    write(writes);
+    writeBlock(writes);
     undo_ = std::move(redo);
     select(undo_.Shape());
     tellOf(grid_, TBlockAction::Undo, undo_.Shape().Width(), undo_.Shape().Height());
@@ -473,7 +473,7 @@ void GridBlockEdit::Undo() {
 
 // --- writing ------------------------------------------------------------------
 
-void GridBlockEdit::write(const CellWrites& writes) {
+void GridBlockEdit::writeBlock(const CellWrites& writes) {
     grid_.WriteCells(writes);
 }
 

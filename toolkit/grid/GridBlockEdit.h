@@ -73,9 +73,9 @@ private:
     Rect selection() const;
     bool writable() const;
     void copySelection();
-    void empty(bool cut);
+    void emptySelection(bool cut);
     // Every cell write of these operations goes through here.
-    void write(const CellWrites& writes);
+    void writeBlock(const CellWrites& writes);
     void select(const BlockShape& shape);
     void prepareInTurns(const QString& text);
     void land(Prepared& prepared);
