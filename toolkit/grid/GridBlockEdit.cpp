@@ -23,6 +23,7 @@
 #include "calc/Exception.h"
 #include "toolkit/base/ClipboardText.h"
 #include "toolkit/base/EventGuard.h"
+#include "toolkit/base/ServedText.h"
 #include "toolkit/base/TextCrossing.h"
 #include "toolkit/grid/MatrixText.h"
 #include "toolkit/grid/TStringGrid.h"
@@ -425,7 +426,7 @@ void GridBlockEdit::copySelection() {
         throw Exception("The selection of " + size + " cells is too large to copy: its text " +
                         "would pass " + std::to_string(kCopyByteLimit >> 20) + " MB");
     }
-    QGuiApplication::clipboard()->setText(ToQString(text));
+    QGuiApplication::clipboard()->setMimeData(ServedText::FromUtf8(text));
 }
 
 void GridBlockEdit::Cut() {
