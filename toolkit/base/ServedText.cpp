@@ -27,8 +27,9 @@ const QLatin1String kPlainUtf8("text/plain;charset=utf-8");
 class RequestGuard final : public QAbstractNativeEventFilter {
 public:
     explicit RequestGuard(xcb_connection_t* c) : c_(c) {
-        const char* names[] = {"CLIPBOARD", "UTF8_STRING", "TEXT", "text/plain",
-                               "text/plain;charset=utf-8", "MULTIPLE"};
+        const char* names[] = {
+            "CLIPBOARD", "UTF8_STRING", "TEXT", "text/plain", "text/plain;charset=utf-8",
+            "MULTIPLE"};
         xcb_intern_atom_cookie_t cookies[std::size(names)];
         for (std::size_t i = 0; i < std::size(names); ++i) {
             cookies[i] = xcb_intern_atom(c, 0, uint16_t(qstrlen(names[i])), names[i]);

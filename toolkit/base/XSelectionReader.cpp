@@ -100,7 +100,8 @@ struct Transfer {
     // The property's value, deleted from the window as it is read, at most
     // `room` bytes of it and a word more, so that a longer one shows.
     Reply<xcb_get_property_reply_t> Take(xcb_atom_t property, std::size_t room) const {
-        const auto words = static_cast<uint32_t>(std::min<std::size_t>(room / 4 + 1, UINT32_MAX / 4));
+        const auto words =
+            static_cast<uint32_t>(std::min<std::size_t>(room / 4 + 1, UINT32_MAX / 4));
         return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(
             c, xcb_get_property(c, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, words),
             nullptr));
@@ -279,8 +280,8 @@ XSelectionReader::Result XSelectionReader::Read(const std::string& displayName,
     if (richerAtom != XCB_ATOM_NONE && offered && offers(richerAtom)) {
         std::unique_ptr<RicherText> richer = request.richer->start(request.maxBytes);
         const Outcome read = transfer.Read(
-            richerAtom, atoms[7], [&](std::string_view bytes) { return richer->Take(bytes); },
-            hint, result.chunks);
+            richerAtom, atoms[7], [&](std::string_view bytes) { return richer->Take(bytes); }, hint,
+            result.chunks);
         if (read == Outcome::NoAnswer) {
             result.outcome = read;
             return result;

@@ -16,19 +16,19 @@
 class XSelectionReader {
 public:
     enum class Outcome {
-        Text,      // text holds what the owner gave
-        NoText,    // nobody holds the selection
-        NoAnswer,  // the owner fell silent
-        NoDisplay, // no X server
-        TooLarge,  // the owner sent more than maxBytes
+        Text,       // text holds what the owner gave
+        NoText,     // nobody holds the selection
+        NoAnswer,   // the owner fell silent
+        NoDisplay,  // no X server
+        TooLarge,   // the owner sent more than maxBytes
         NotOffered, // the owner offers no text (an image only)
-        NotText,   // it answered with another type than asked for, or not in bytes
-        Refused,   // it refused the text, or named a property it never wrote
+        NotText,    // it answered with another type than asked for, or not in bytes
+        Refused,    // it refused the text, or named a property it never wrote
     };
     struct Result {
         Outcome outcome = Outcome::NoText;
-        QString text;       // from the richer format, else UTF-8 text, else STRING (Latin-1)
-        int chunks = 0;     // how many pieces it came in (more than one: incrementally)
+        QString text;        // from the richer format, else UTF-8 text, else STRING (Latin-1)
+        int chunks = 0;      // how many pieces it came in (more than one: incrementally)
         bool richer = false; // the text was made from the richer format
     };
     struct Request {

@@ -25,6 +25,7 @@
 #include "toolkit/base/EventGuard.h"
 #include "toolkit/base/ServedText.h"
 #include "toolkit/base/TextCrossing.h"
+#include "toolkit/grid/HtmlTableText.h"
 #include "toolkit/grid/MatrixText.h"
 #include "toolkit/grid/TStringGrid.h"
 
@@ -296,9 +297,10 @@ void GridBlockEdit::Paste() {
         return;
     }
     // A second paste while the first is still waiting for its text is dropped.
-    ClipboardText::Read(QClipboard::Clipboard, this, [this](std::optional<QString> text) {
-        EventGuard::Run([&] { PasteText(text); });
-    });
+    ClipboardText::Read(
+        QClipboard::Clipboard, this,
+        [this](std::optional<QString> text) { EventGuard::Run([&] { PasteText(text); }); },
+        HtmlTableText::Format()); // a spreadsheet's table, cell for cell, where it offers one
 }
 
 void GridBlockEdit::PasteText(const std::optional<QString>& text) {

@@ -236,17 +236,17 @@ TEST_P(HostileOwner, IsRefusedAndNothingIsKept) {
 using Outcome = XSelectionReader::Outcome;
 INSTANTIATE_TEST_SUITE_P(
     Owners, HostileOwner,
-    testing::Values(
-        Hostile{"EndlessIncrOfAHugeSize", {"endless", "0xFFFFFFF0"}, Outcome::TooLarge},
-        Hostile{"EndlessIncrOfALyingSize", {"endless", "100"}, Outcome::TooLarge},
-        Hostile{"TwoGigabytesOffered", {"endless", "0x80000000"}, Outcome::TooLarge},
-        Hostile{"IntegersForText", {"reply", "INTEGER", "32"}, Outcome::NotText},
-        Hostile{"TextInSixteenBitUnits", {"reply", "UTF8_STRING", "16"}, Outcome::NotText},
-        Hostile{"AtomsForText", {"reply", "ATOM", "32"}, Outcome::NotText},
-        Hostile{"AnotherTypeInBytes", {"reply", "text/html", "8"}, Outcome::NotText},
-        Hostile{"ARefusal", {"refuse"}, Outcome::Refused},
-        Hostile{"APropertyNeverWritten", {"unwritten"}, Outcome::Refused},
-        Hostile{"AnImageOnly", {"image"}, Outcome::NotOffered}),
+    testing::Values(Hostile{"EndlessIncrOfAHugeSize", {"endless", "0xFFFFFFF0"}, Outcome::TooLarge},
+                    Hostile{"EndlessIncrOfALyingSize", {"endless", "100"}, Outcome::TooLarge},
+                    Hostile{"TwoGigabytesOffered", {"endless", "0x80000000"}, Outcome::TooLarge},
+                    Hostile{"IntegersForText", {"reply", "INTEGER", "32"}, Outcome::NotText},
+                    Hostile{
+                        "TextInSixteenBitUnits", {"reply", "UTF8_STRING", "16"}, Outcome::NotText},
+                    Hostile{"AtomsForText", {"reply", "ATOM", "32"}, Outcome::NotText},
+                    Hostile{"AnotherTypeInBytes", {"reply", "text/html", "8"}, Outcome::NotText},
+                    Hostile{"ARefusal", {"refuse"}, Outcome::Refused},
+                    Hostile{"APropertyNeverWritten", {"unwritten"}, Outcome::Refused},
+                    Hostile{"AnImageOnly", {"image"}, Outcome::NotOffered}),
     [](const testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
 
 TEST(ClipboardTextX11, ABoundedReadTakesATextUpToTheBound) {
@@ -265,7 +265,8 @@ TEST(ClipboardTextX11, ABoundedReadTakesATextUpToTheBound) {
 
 TEST(ClipboardTextX11, ARefusedPasteIsNamedInABoxAndNotAnswered) {
     QString shown;
-    EventGuard::SetHandler([&](const Exception& error) { shown = QString::fromStdString(error.Message()); });
+    EventGuard::SetHandler(
+        [&](const Exception& error) { shown = QString::fromStdString(error.Message()); });
     struct Case {
         QStringList owner;
         const char* message;
@@ -273,7 +274,8 @@ TEST(ClipboardTextX11, ARefusedPasteIsNamedInABoxAndNotAnswered) {
     const Case cases[] = {
         {{"reply", "INTEGER", "32"},
          "The program that holds the clipboard sent something other than text: nothing was pasted"},
-        {{"refuse"}, "The program that holds the clipboard refused to give its text: nothing was pasted"},
+        {{"refuse"},
+         "The program that holds the clipboard refused to give its text: nothing was pasted"},
         {{"image"}, "The clipboard holds no text: nothing was pasted"},
     };
     for (const Case& c : cases) {
