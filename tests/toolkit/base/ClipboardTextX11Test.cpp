@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
@@ -13,6 +14,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <memory>
@@ -23,6 +27,7 @@
 #include "calc/Exception.h"
 #include "toolkit/base/ClipboardText.h"
 #include "toolkit/base/EventGuard.h"
+#include "toolkit/base/ServedText.h"
 #include "toolkit/base/XSelectionReader.h"
 
 using namespace std::chrono_literals;
@@ -336,4 +341,91 @@ TEST(ClipboardTextX11, TheRicherFormatWhereOfferedElseThePlainText) {
     // Without a richer format asked for, the plain text.
     ScriptedOwner owner({"html", html.fileName(), plain.fileName()});
     EXPECT_EQ(XSelectionReader::Read({}, "CLIPBOARD", {}).text, QString("plain 1"));
+}
+
+// --- what we serve ------------------------------------------------------------
+
+namespace {
+
+// Another program's read of the clipboard as target; the loop goes on
+// meanwhile, so that we can answer. Empty when it got nothing. What it read
+// goes to a file: the pipe's buffer would take memory in this process.
+QByteArray ReadByAnotherProgram(const char* target) {
+    QTemporaryFile out;
+    EXPECT_TRUE(out.open());
+    QProcess xclip;
+    xclip.setStandardOutputFile(out.fileName());
+    xclip.start("xclip", {"-selection", "clipboard", "-o", "-t", target});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 20000));
+    return xclip.exitCode() == 0 ? out.readAll() : QByteArray();
+}
+
+// The address space held to what the process has now and a little more, so
+// that a conversion of a big text cannot be had, until it is destroyed.
+class TightMemory {
+public:
+    explicit TightMemory(rlim_t spare) {
+        getrlimit(RLIMIT_AS, &old_);
+        QFile statm("/proc/self/statm");
+        EXPECT_TRUE(statm.open(QIODevice::ReadOnly));
+        const rlim_t pages = statm.readAll().split(' ').value(0).toULongLong();
+        const rlimit tight{pages * rlim_t(sysconf(_SC_PAGESIZE)) + spare, old_.rlim_max};
+        EXPECT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    }
+    ~TightMemory() { setrlimit(RLIMIT_AS, &old_); }
+
+private:
+    rlimit old_{};
+};
+
+bool UnderSanitizers() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+} // namespace
+
+TEST(ServedText, ARequestThatCannotBeConvertedIsRefusedAndTheClipboardStaysOurs) {
+    if (UnderSanitizers()) {
+        GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+    }
+    // 12 MB of text held as the line edit holds it, in UTF-16: each request
+    // converts it.
+    const QString text(12 << 20, QChar('7'));
+    QGuiApplication::clipboard()->setMimeData(ServedText::FromText(text));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::clipboard()->ownsClipboard(); }));
+    for (const char* target : {"UTF8_STRING", "STRING"}) {
+        {
+            const TightMemory tight(16 << 20);
+            EXPECT_TRUE(ReadByAnotherProgram(target).isEmpty()) << target;
+            // The program goes on: our own paste is answered.
+            EXPECT_TRUE(QGuiApplication::clipboard()->ownsClipboard());
+        }
+        EXPECT_TRUE(QGuiApplication::clipboard()->ownsClipboard());
+        // With memory back, the same request is answered.
+        EXPECT_EQ(ReadByAnotherProgram(target).size(), text.size()) << target;
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+TEST(ServedText, AGridCopyIsServedAsItIsHeld) {
+    // The grid's copy is UTF-8 already: served under the same tight memory.
+    const std::string text = std::string(12 << 20, '5') + "\tčć\n";
+    QGuiApplication::clipboard()->setMimeData(ServedText::FromUtf8(text));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::clipboard()->ownsClipboard(); }));
+    if (!UnderSanitizers()) {
+        const TightMemory tight(16 << 20);
+        EXPECT_EQ(ReadByAnotherProgram("UTF8_STRING").toStdString(), text);
+    }
+    // Our own paste takes it at once.
+    TimedRead read;
+    ASSERT_TRUE(read.Start(QClipboard::Clipboard));
+    EXPECT_EQ(read.answered->text, QString::fromStdString(text));
+    QGuiApplication::clipboard()->clear();
 }
