@@ -295,6 +295,7 @@ XSelectionReader::Result XSelectionReader::Read(const std::string& displayName,
         }
         // Anything else the owner may still give as plain text.
         result.chunks = 0;
+        hint = 0;
     }
 
     // Where the owner names no targets, each text target is asked in turn.
