@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -347,17 +348,21 @@ TEST(ClipboardTextX11, TheRicherFormatWhereOfferedElseThePlainText) {
 
 namespace {
 
-// Another program's read of the clipboard as target; the loop goes on
-// meanwhile, so that we can answer. Empty when it got nothing. What it read
-// goes to a file: the pipe's buffer would take memory in this process.
-QByteArray ReadByAnotherProgram(const char* target) {
-    QTemporaryFile out;
+// Another program's read of the clipboard as target into out; the loop goes
+// on meanwhile, so that we can answer. False when it got nothing. What it
+// read goes to a file: a pipe's buffer would take memory in this process.
+bool ReadByAnotherProgram(const char* target, QTemporaryFile& out) {
     EXPECT_TRUE(out.open());
     QProcess xclip;
     xclip.setStandardOutputFile(out.fileName());
     xclip.start("xclip", {"-selection", "clipboard", "-o", "-t", target});
     EXPECT_TRUE(QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 20000));
-    return xclip.exitCode() == 0 ? out.readAll() : QByteArray();
+    return xclip.exitCode() == 0;
+}
+
+QByteArray ReadByAnotherProgram(const char* target) {
+    QTemporaryFile out;
+    return ReadByAnotherProgram(target, out) ? out.readAll() : QByteArray();
 }
 
 // The address space held to what the process has now and a little more, so
@@ -378,6 +383,18 @@ private:
     rlimit old_{};
 };
 
+// Puts data on the clipboard as a key press would: Qt claims it with the time
+// of the last event it saw, which the server ignores once another program has
+// claimed it later (a key press brings a fresh time; here a property change does).
+void OwnClipboard(QMimeData* data) {
+    QWindow window;
+    window.create();
+    window.setTitle("fresh time");
+    QTest::qWait(50);
+    QGuiApplication::clipboard()->setMimeData(data);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::clipboard()->ownsClipboard(); }));
+}
+
 bool UnderSanitizers() {
 #if defined(__SANITIZE_ADDRESS__)
     return true;
@@ -395,15 +412,15 @@ TEST(ServedText, ARequestThatCannotBeConvertedIsRefusedAndTheClipboardStaysOurs)
     if (UnderSanitizers()) {
         GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
     }
-    // 12 MB of text held as the line edit holds it, in UTF-16: each request
-    // converts it.
-    const QString text(12 << 20, QChar('7'));
-    QGuiApplication::clipboard()->setMimeData(ServedText::FromText(text));
-    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::clipboard()->ownsClipboard(); }));
+    // 40 MB of text held as the line edit holds it, in UTF-16: each request
+    // converts it, into more than the C library ever takes from its free store.
+    const QString text(40 << 20, QChar('7'));
+    OwnClipboard(ServedText::FromText(text));
     for (const char* target : {"UTF8_STRING", "STRING"}) {
         {
-            const TightMemory tight(16 << 20);
-            EXPECT_TRUE(ReadByAnotherProgram(target).isEmpty()) << target;
+            const TightMemory tight(4 << 20);
+            QTemporaryFile out;
+            EXPECT_FALSE(ReadByAnotherProgram(target, out)) << target;
             // The program goes on: our own paste is answered.
             EXPECT_TRUE(QGuiApplication::clipboard()->ownsClipboard());
         }
@@ -416,12 +433,15 @@ TEST(ServedText, ARequestThatCannotBeConvertedIsRefusedAndTheClipboardStaysOurs)
 
 TEST(ServedText, AGridCopyIsServedAsItIsHeld) {
     // The grid's copy is UTF-8 already: served under the same tight memory.
-    const std::string text = std::string(12 << 20, '5') + "\tčć\n";
-    QGuiApplication::clipboard()->setMimeData(ServedText::FromUtf8(text));
-    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::clipboard()->ownsClipboard(); }));
+    const std::string text = std::string(40 << 20, '5') + "\tčć\n";
+    OwnClipboard(ServedText::FromUtf8(text));
     if (!UnderSanitizers()) {
-        const TightMemory tight(16 << 20);
-        EXPECT_EQ(ReadByAnotherProgram("UTF8_STRING").toStdString(), text);
+        QTemporaryFile out;
+        {
+            const TightMemory tight(4 << 20);
+            EXPECT_TRUE(ReadByAnotherProgram("UTF8_STRING", out));
+        }
+        EXPECT_EQ(out.readAll().toStdString(), text);
     }
     // Our own paste takes it at once.
     TimedRead read;
