@@ -103,9 +103,9 @@ void GuardRequests() {
                         ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
                         : nullptr;
         if (x11 != nullptr && x11->connection() != nullptr) {
-            // Lives as long as the application, which removes it on its end.
-            QCoreApplication::instance()->installNativeEventFilter(
-                new RequestGuard(x11->connection()));
+            // Outlives the application; a filter takes itself out as it goes.
+            static RequestGuard guard(x11->connection());
+            QCoreApplication::instance()->installNativeEventFilter(&guard);
         }
     });
 }
