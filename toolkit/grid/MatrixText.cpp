@@ -53,8 +53,21 @@ std::size_t whiteAt(string_view t, std::size_t at) {
     return at < t.size() && isLineEnd(t[at]) ? 1 : blankAt(t, at);
 }
 
+// Whether a byte can begin one of those spaces: most bytes cannot, which
+// saves the full look on the common path.
+bool mayBeSpace(unsigned char c) {
+    return c == ' ' || c == 0xC2 || c == 0xE2;
+}
+
 string_view trimEndSpaces(string_view t) {
     for (;;) {
+        if (t.empty()) {
+            return t;
+        }
+        const auto last = static_cast<unsigned char>(t.back());
+        if (last != ' ' && last != 0xA0 && last != 0xAF && last != 0x89) {
+            return t;
+        }
         if (!t.empty() && t.back() == ' ') {
             t.remove_suffix(1);
         } else if (t.size() >= 2 && spaceAt(t, t.size() - 2) == 2) {
@@ -99,6 +112,10 @@ constexpr string_view kMinus = "\xE2\x88\x92"; // U+2212, a typographic minus
 // A field as it is stored: a typographic minus reads as the ASCII one.
 std::string cellText(string_view raw) {
     std::string out;
+    if (raw.find(kMinus.front()) == npos) {
+        out.assign(raw);
+        return out;
+    }
     out.reserve(raw.size());
     for (std::size_t at = 0;;) {
         const std::size_t minus = raw.find(kMinus, at);
@@ -169,6 +186,23 @@ std::size_t groupedEnd(string_view t, std::size_t at, bool commas) {
     return p;
 }
 
+// Where the quoted field opened at `open` closes ("" stands for a quote), or
+// npos: without a closing quote the opening one is an ordinary character, so
+// a stray quote cannot swallow the rest of the text.
+std::size_t closingQuote(string_view text, std::size_t open) {
+    for (std::size_t at = open + 1;;) {
+        const std::size_t quote = text.find('"', at);
+        if (quote == npos) {
+            return npos;
+        }
+        if (quote + 1 < text.size() && text[quote + 1] == '"') {
+            at = quote + 2;
+            continue;
+        }
+        return quote;
+    }
+}
+
 // --- plain text: one separator for the whole text ----------------------------
 
 enum class Separator { Tab, Semicolon, Comma, Blank };
@@ -213,22 +247,12 @@ public:
     }
 
 private:
-    bool isSeparator(std::size_t at) const {
-        switch (separator_) {
-        case Separator::Tab:
-            return text_[at] == '\t';
-        case Separator::Semicolon:
-            return text_[at] == ';';
-        case Separator::Comma:
-            return text_[at] == ',';
-        case Separator::Blank:
-            return blankAt(text_, at) != 0;
-        }
-        return false;
-    }
-
     void skipSpaces() {
-        while (std::size_t n = spaceAt(text_, at_)) {
+        while (mayBeSpace(byteAt(text_, at_))) {
+            const std::size_t n = spaceAt(text_, at_);
+            if (n == 0) {
+                return;
+            }
             at_ += n;
         }
     }
@@ -246,7 +270,17 @@ private:
 
     std::size_t fieldEnd(std::size_t from) const {
         std::size_t at = from;
-        while (at < text_.size() && !isLineEnd(text_[at]) && !isSeparator(at)) {
+        if (separator_ == Separator::Blank) {
+            while (at < text_.size() && !isLineEnd(text_[at]) && blankAt(text_, at) == 0) {
+                ++at;
+            }
+            return at;
+        }
+        const char separator = separator_ == Separator::Tab         ? '\t'
+                               : separator_ == Separator::Semicolon ? ';'
+                                                                    : ',';
+        const char* const data = text_.data();
+        while (at < text_.size() && data[at] != separator && data[at] != '\n' && data[at] != '\r') {
             ++at;
         }
         return at;
@@ -260,7 +294,7 @@ private:
             skipSpaces();
         }
         if (separator_ != Separator::Blank && at_ < text_.size() && text_[at_] == '"') {
-            const std::size_t close = closingQuote(at_);
+            const std::size_t close = closingQuote(text_, at_);
             if (close != npos) {
                 if constexpr (Keep) {
                     out = unquote(text_.substr(at_ + 1, close - at_ - 1));
@@ -290,23 +324,6 @@ private:
         return raw.empty();
     }
 
-    // Where the quoted field opened at `open` closes ("" stands for a quote),
-    // or npos: without a closing quote the opening one is an ordinary
-    // character, so a stray quote cannot swallow the rest of the text.
-    std::size_t closingQuote(std::size_t open) const {
-        for (std::size_t at = open + 1;;) {
-            const std::size_t quote = text_.find('"', at);
-            if (quote == npos) {
-                return npos;
-            }
-            if (quote + 1 < text_.size() && text_[quote + 1] == '"') {
-                at = quote + 2;
-                continue;
-            }
-            return quote;
-        }
-    }
-
     static std::string unquote(string_view inside) {
         std::string out;
         out.reserve(inside.size());
@@ -332,7 +349,56 @@ struct Tally {
     bool consistent = true; // every other line into the same number of fields
 };
 
+// The same for a one-character separator in a text without quotes, counted
+// straight through: a spreadsheet's tab text, the usual big paste.
+Tally tallyPlain(string_view text, char separator) {
+    Tally tally;
+    std::size_t width = 0;
+    std::size_t fields = 1;
+    bool blank = true; // no character but spaces on the line so far
+    auto endLine = [&] {
+        if (fields == 1) {
+            tally.consistent = tally.consistent && blank;
+            return;
+        }
+        ++tally.split;
+        if (width == 0) {
+            width = fields;
+        } else if (width != fields) {
+            tally.consistent = false;
+        }
+    };
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end) {
+        const char c = *at++;
+        if (c == separator) {
+            ++fields;
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && at != end && *at == '\n') {
+                ++at;
+            }
+            endLine();
+            fields = 1;
+            blank = true;
+        } else if (blank) {
+            const std::size_t space = spaceAt(text, std::size_t(at - 1 - text.data()));
+            blank = space != 0;
+            at += space > 1 ? space - 1 : 0;
+        }
+    }
+    if (!text.empty() && !isLineEnd(text.back())) {
+        endLine();
+    }
+    tally.consistent = tally.consistent && tally.split > 0;
+    return tally;
+}
+
 Tally tally(string_view text, Separator separator) {
+    if ((separator == Separator::Tab || separator == Separator::Semicolon) &&
+        text.find('"') == npos) {
+        return tallyPlain(text, separator == Separator::Tab ? '\t' : ';');
+    }
     Tally tally;
     std::size_t width = 0;
     std::size_t fields = 0;
@@ -371,15 +437,26 @@ Tally tally(string_view text, Separator separator) {
     return tally;
 }
 
-// Whether a line of the text begins with a double quote: a field quoted as
-// spreadsheets and our own copy quote them.
+// Whether a line of the text is one quoted field ended by a line break, as a
+// copy of one column writes a field with a space or a separator in it. Runs of
+// white space know no quotes, so they are never the separator of such a text.
 bool hasQuotedLine(string_view text) {
     for (std::size_t at = 0; at < text.size();) {
-        while (std::size_t n = blankAt(text, at)) {
+        while (std::size_t n = spaceAt(text, at)) {
             at += n;
         }
         if (byteAt(text, at) == '"') {
-            return true;
+            const std::size_t close = closingQuote(text, at);
+            if (close == npos) {
+                return false;
+            }
+            at = close + 1;
+            while (std::size_t n = spaceAt(text, at)) {
+                at += n;
+            }
+            if (at < text.size() && isLineEnd(text[at])) {
+                return true;
+            }
         }
         at = text.find_first_of("\r\n", at);
         at = at == npos ? npos : at + 1;
@@ -389,18 +466,19 @@ bool hasQuotedLine(string_view text) {
 
 // The first separator, in the order tab, semicolon, comma, white space, that
 // splits every line into the same number of fields; else the one that splits
-// the most lines (white space only in a text without quoted fields, since
-// quotes mean a field only to the others); a text that none splits is one
-// field a line.
+// the most lines; a text that none splits is one field a line.
 Separator separatorOf(string_view text) {
     Separator best = Separator::Tab;
     std::size_t bestSplit = 0;
     for (const Separator separator : kSeparators) {
+        if (separator == Separator::Blank && hasQuotedLine(text)) {
+            break;
+        }
         const Tally t = tally(text, separator);
         if (t.consistent) {
             return separator;
         }
-        if (t.split > bestSplit && (separator != Separator::Blank || !hasQuotedLine(text))) {
+        if (t.split > bestSplit) {
             best = separator;
             bestSplit = t.split;
         }

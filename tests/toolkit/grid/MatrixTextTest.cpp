@@ -44,6 +44,7 @@ const SplitCase kSplitCases[] = {
     {"QuoteInsideFieldIsPlainText", "5\"\t6\n", {{"5\"", "6"}}},
     {"TextAfterClosingQuoteKept", "\"ab\"c\t1\n", {{"abc", "1"}}},
     {"NoQuotingInSpaceSeparatedText", "\"a b\"", {{"\"a", "b\""}}},
+    {"QuotedLineEndedByALineBreakIsNoSpaceSeparatedText", "\"a b\"\n\"c d\"\n", {{"a b"}, {"c d"}}},
     {"TabDecidesOverCommas", "1,5\t2,5\n", {{"1,5", "2,5"}}},
 
     // One separator for the whole text: the first of tab, semicolon, comma and
@@ -81,6 +82,8 @@ const SplitCase kSplitCases[] = {
     {"GroupedNumbersAmongCsvFields", "1,234,5\n-7,000,1\n", {{"1,234", "5"}, {"-7,000", "1"}}},
     {"GroupedNumbersAmongSpacedFields", "12 345  6\n", {{"12 345", "6"}}},
     {"FourDigitsAfterACommaAreNoGroup", "1,2345\n", {{"1", "2345"}}},
+    {"ThreeDigitNumbersAfterOneSpaceReadAsGroups", "100 200 300\n", {{"100 200 300"}}},
+    {"TwoSpacesKeepThreeDigitNumbersApart", "100  200  300\n", {{"100", "200", "300"}}},
 
     // Matrices as people write them: brackets and labels are no cells.
     {"NumpyPrint",
@@ -239,6 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::vector<std::string>>{{"1&2"}, {"3&4"}},
         std::vector<std::vector<std::string>>{{"[,1]"}, {"[1,]"}, {"5"}},
         std::vector<std::vector<std::string>>{{"a b"}, {"c"}},
+        std::vector<std::vector<std::string>>{{"a b"}, {"c d"}},
+        std::vector<std::vector<std::string>>{{"1\t2 3"}},
         std::vector<std::vector<std::string>>{{"| a |"}, {"|---|"}, {"| 1 |"}}));
 
 TEST(MatrixTextFormat, RefusesPastTheBoundAndLeavesOutAlone) {
