@@ -140,13 +140,16 @@ std::size_t groupedEnd(string_view t, std::size_t at, bool commas) {
     std::size_t p = at;
     if (byteAt(t, p) == '-' || byteAt(t, p) == '+') {
         ++p;
-    } else if (t.substr(p, kMinus.size()) == kMinus) {
+    } else if (byteAt(t, p) == 0xE2 && t.substr(p, kMinus.size()) == kMinus) {
         p += kMinus.size();
     }
-    for (const string_view currency : {"$", "\xE2\x82\xAC", "\xC2\xA3", "\xC2\xA5"}) {
-        if (t.substr(p, currency.size()) == currency) {
-            p += currency.size();
-            break;
+    const unsigned char lead = byteAt(t, p);
+    if (lead == '$' || lead == 0xE2 || lead == 0xC2) {
+        for (const string_view currency : {"$", "\xE2\x82\xAC", "\xC2\xA3", "\xC2\xA5"}) {
+            if (t.substr(p, currency.size()) == currency) {
+                p += currency.size();
+                break;
+            }
         }
     }
     std::size_t digits = 0;
@@ -271,8 +274,11 @@ private:
     std::size_t fieldEnd(std::size_t from) const {
         std::size_t at = from;
         if (separator_ == Separator::Blank) {
-            while (at < text_.size() && !isLineEnd(text_[at]) && blankAt(text_, at) == 0) {
-                ++at;
+            for (; at < text_.size(); ++at) {
+                const auto c = static_cast<unsigned char>(text_[at]);
+                if (c == '\t' || isLineEnd(char(c)) || (mayBeSpace(c) && spaceAt(text_, at) != 0)) {
+                    break;
+                }
             }
             return at;
         }
