@@ -648,14 +648,14 @@ std::optional<Rows> pipeTable(string_view text) {
 
 // R's print of a matrix: a header [,1] [,2] … over rows labelled [1,] [2,] ….
 bool isLabel(string_view word, bool column, std::size_t number) {
-    const string_view digits = column ? string_view("[,") : string_view("[");
-    if (!startsWith(word, digits) || !endsWith(word, column ? "]" : ",]")) {
+    const string_view open = column ? string_view("[,") : string_view("[");
+    const string_view close = column ? string_view("]") : string_view(",]");
+    if (word.size() < open.size() + close.size() || !startsWith(word, open) ||
+        !endsWith(word, close)) {
         return false;
     }
-    const string_view inside =
-        word.substr(digits.size(), word.size() - digits.size() - (column ? 1 : 2));
-    return !inside.empty() && inside.find_first_not_of("0123456789") == npos &&
-           inside == std::to_string(number);
+    return word.substr(open.size(), word.size() - open.size() - close.size()) ==
+           std::to_string(number);
 }
 
 std::optional<Rows> rPrint(string_view text) {
