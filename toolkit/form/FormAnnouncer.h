@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // What a window has screen readers speak at once, whatever has the focus: a
-// text with no widget, which tools see as a notification of the window.
-// Nothing of it is drawn.
+// text with no widget. Where Qt has announcements of its own (6.8 on), the
+// window announces the text itself; before that, tools see a notification of
+// the window that shows each time the text is set. Nothing of it is drawn.
 
 #include <QObject>
 #include <QString>
@@ -13,6 +14,10 @@ class FormAnnouncer : public QObject {
     Q_OBJECT
 public:
     explicit FormAnnouncer(QWidget* window);
+
+    // The window's announcer, made on first use, for those that announce
+    // into a window they do not own.
+    static FormAnnouncer* Of(QWidget* window);
 
     QWidget* Window() const { return window_; }
     const QString& Text() const { return text_; }
