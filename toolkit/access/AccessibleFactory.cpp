@@ -7,6 +7,7 @@
 #include "toolkit/access/GridAccessible.h"
 #include "toolkit/access/GridEditorAccessible.h"
 #include "toolkit/access/LineEditAccessible.h"
+#include "toolkit/access/MenuWatch.h"
 #include "toolkit/base/LineTextEdit.h"
 #include "toolkit/form/FormAnnouncer.h"
 #include "toolkit/form/TForm.h"
@@ -52,6 +53,7 @@ namespace AccessibleFactory {
 void Install() {
     static const bool installed = [] {
         QAccessible::installFactory(create);
+        MenuWatch::Install();
         return true;
     }();
     (void)installed;
