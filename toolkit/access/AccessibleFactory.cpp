@@ -40,8 +40,8 @@ QAccessibleInterface* create(const QString& className, QObject* object) {
         // its title).
         return new QAccessibleWidget(form, QAccessible::Window);
     }
-    if (auto* announcer = as<FormAnnouncer>(className, object)) {
-        return new FormAnnouncement(announcer);
+    if (auto* notice = as<FormNotice>(className, object)) {
+        return new FormAnnouncement(notice);
     }
     return nullptr;
 }

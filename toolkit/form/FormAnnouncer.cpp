@@ -18,12 +18,18 @@ void FormAnnouncer::Announce(const QString& text) {
         return;
     }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Qt's own announcement (AT-SPI object:announcement): readers speak it
-    // as a message, without an object of ours to find first.
+    // Qt's own announcement (AT-SPI object:announcement) carries the text
+    // itself: readers speak it as a message, with no object to ask.
     QAccessibleAnnouncementEvent event(window_, text);
     QAccessible::updateAccessibility(&event);
 #else
-    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    auto* notice = new FormNotice(this, window_, text);
+    notices_.push_back(notice);
+    if (notices_.size() > kKeptNotices) {
+        delete notices_.front();
+        notices_.pop_front();
+    }
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 #endif
 }
