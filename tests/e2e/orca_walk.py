@@ -68,9 +68,17 @@ class Orca:
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Its log is block-buffered, so readiness shows on the bus instead:
         # Orca registers as an application once its event loop runs.
-        wait_until(lambda: any(name_of(app) == "orca"
-                               for app in children(pyatspi.Registry.getDesktop(0))),
-                   "Orca on the accessibility bus", timeout=60)
+        # On a loaded machine Orca takes minutes to start; a failed start
+        # says so at once.
+        def started():
+            if self.process.poll() is not None:
+                raise E2EFailure(f"Orca ended at its start ({self.process.returncode})")
+            return any(name_of(app) == "orca" for app in children(pyatspi.Registry.getDesktop(0)))
+        try:
+            wait_until(started, "Orca on the accessibility bus", timeout=240)
+        except E2EFailure:
+            self.stop()
+            raise
         time.sleep(2)
 
     def stop(self):
