@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -93,8 +94,23 @@ const char* const kBrowser =
 struct Case {
     const char* name;
     std::string html;
-    std::string text;
+    MatrixText::Rows cells;
 };
+
+// The cells as our own copy writes them: the text a paste is handed.
+std::string AsCopied(const MatrixText::Rows& rows) {
+    std::string text;
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0) {
+                text += '\t';
+            }
+            MatrixText::AppendField(row[c], text);
+        }
+        text += '\n';
+    }
+    return text;
+}
 
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
@@ -104,8 +120,11 @@ class HtmlTableTextTest : public testing::TestWithParam<Case> {};
 
 } // namespace
 
-TEST_P(HtmlTableTextTest, GivesTheTableAsTabSeparatedText) {
-    EXPECT_EQ(HtmlTableText::FromHtml(GetParam().html, kBound), GetParam().text);
+TEST_P(HtmlTableTextTest, GivesTheTableAsOurCopyWritesIt) {
+    const std::optional<std::string> text = HtmlTableText::FromHtml(GetParam().html, kBound);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, AsCopied(GetParam().cells));
+    EXPECT_EQ(MatrixText::Split(*text), GetParam().cells); // and a paste reads it back
 }
 
 TEST_P(HtmlTableTextTest, PiecesCutAnywhereGiveTheSame) {
@@ -119,36 +138,44 @@ TEST_P(HtmlTableTextTest, PiecesCutAnywhereGiveTheSame) {
         }
         std::string text;
         ASSERT_TRUE(reader->Finish(text));
-        EXPECT_EQ(text, GetParam().text) << "pieces of " << size;
+        EXPECT_EQ(text, AsCopied(GetParam().cells)) << "pieces of " << size;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, HtmlTableTextTest,
-    testing::Values(Case{"CalcValuesInPlaceOfWhatCellsShow", kCalc,
-                         "1234\t3.7\t10\nabc\t\t-5\n100000000000000000000\t\"two\nlines\"\t0\n"},
-                    Case{"GnumericWhatCellsShow", kGnumeric, "1,234\t5\n$1,234.50\t\n"},
-                    Case{"BrowserFirstTableOnly", kBrowser,
-                         "a\tb c\n1\t23\n\xe2\x88\x92"
-                         "7\tin ner\n"},
+    testing::Values(Case{"CalcValuesInPlaceOfWhatCellsShow",
+                         kCalc,
+                         {{"1234", "3.7", "10"},
+                          {"abc", "", "-5"},
+                          {"100000000000000000000", "two\nlines", "0"}}},
+                    Case{"GnumericWhatCellsShow", kGnumeric, {{"1,234", "5"}, {"$1,234.50", ""}}},
+                    Case{"BrowserFirstTableOnly",
+                         kBrowser,
+                         {{"a", "b c"},
+                          {"1", "23"},
+                          {"\xe2\x88\x92"
+                           "7",
+                           "in ner"}}},
                     Case{"SpansLeaveTheCoveredCellsEmpty",
                          "<table><tr><td colspan=2>1</td><td rowspan=2>2</td></tr>"
                          "<tr><td>3</td><td>4</td></tr><tr><td>5</td></tr></table>",
-                         "1\t\t2\n3\t4\t\n5\n"},
+                         {{"1", "", "2"}, {"3", "4", ""}, {"5"}}},
                     Case{"ARowSpanAtTheRowsEnd",
                          "<table><tr><td>1</td><td rowspan=3>2</td></tr><tr><td>3</td></tr>"
                          "<tr><td>4</td></tr><tr><td>5</td></tr></table>",
-                         "1\t2\n3\t\n4\t\n5\n"},
-                    Case{"FieldsThatNeedQuotesAreQuoted",
+                         {{"1", "2"}, {"3", ""}, {"4", ""}, {"5"}}},
+                    Case{"EntitiesAndQuotes",
                          "<table><tr><td>a\"b</td><td>&#9;x</td><td>1&amp;2</td></tr></table>",
-                         "\"a\"\"b\"\tx\t1&2\n"},
-                    Case{"CellsWithoutRowsOrClosingTags", "<table><td>1<td>2<tr><td>3</table>",
-                         "1\t2\n3\n"},
+                         {{"a\"b", "x", "1&2"}}},
+                    Case{"CellsWithoutRowsOrClosingTags",
+                         "<table><td>1<td>2<tr><td>3</table>",
+                         {{"1", "2"}, {"3"}}},
                     Case{"Utf16WithItsMark",
                          std::string("\xff\xfe<\0t\0a\0b\0l\0e\0>\0<\0t\0d\0>\0"
                                      "9\0<\0/\0t\0a\0b\0l\0e\0>\0",
                                      42),
-                         "9\n"}),
+                         {{"9"}}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(HtmlTableText, APageWithoutATableGivesNothing) {
