@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "toolkit/shell/Worker.h"
+
 namespace {
 
 // The names Qt's accessibility bridge uses on the buses.
@@ -155,11 +157,18 @@ private:
 namespace AccessibilityBus {
 
 void FollowRestarts() {
-    QDBusConnection session = QDBusConnection::sessionBus();
-    if (QCoreApplication::instance() == nullptr || !session.isConnected()) {
+    if (QCoreApplication::instance() == nullptr) {
         return;
     }
-    new Follower(session);
+    // Joining the bus waits for its answers: a bus that stops answering after
+    // the start-up check would otherwise hold the window's thread.
+    Worker::PostWhenDone<QDBusConnection>(
+        QCoreApplication::instance(), [] { return QDBusConnection::sessionBus(); },
+        [](QDBusConnection session) {
+            if (session.isConnected()) {
+                new Follower(std::move(session));
+            }
+        });
 }
 
 } // namespace AccessibilityBus

@@ -8,7 +8,8 @@
 
 namespace AccessibilityBus {
 
-// Once Qt is up; does nothing without a session bus.
+// Once Qt is up; joins the session bus off the window's thread, and does
+// nothing without one.
 void FollowRestarts();
 
 } // namespace AccessibilityBus
