@@ -344,10 +344,13 @@ def accessibility_stack():
 
 def case_accessibility_bus_restarted(p):
     """The desktop restarts its accessibility stack while the program runs: a
-    screen reader started afterwards finds the program, reads its window and
-    hears its focus moves."""
+    screen reader started afterwards finds the program, reads its window,
+    hears its focus moves and the keys pressed in it, and the keys still reach
+    the program. Nothing is written to standard error from the restart on."""
     stack = accessibility_stack()
     check(len(stack) >= 2, f"no accessibility stack to restart: {stack}")
+    p.stderr.seek(0, os.SEEK_END)
+    said_before = p.stderr.tell()
     for pid in stack:
         os.kill(pid, signal.SIGKILL)
     deadline = time.monotonic() + 10
@@ -360,7 +363,7 @@ def case_accessibility_bus_restarted(p):
         "org.a11y.Bus.GetAddress")
     reader = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__),
                                                                 "late_reader.py"),
-                               str(p.pid), FORM_CAPTION, "Formiraj"],
+                               str(p.pid), FORM_CAPTION, "Formiraj", "Tab"],
                               stdout=subprocess.PIPE, text=True)
     try:
         said = []
@@ -370,13 +373,17 @@ def case_accessibility_bus_restarted(p):
                 time.sleep(0.5)  # the registry tells the program of the new listener
                 run("xdotool", "key", "Tab")
         reader.wait(10)
-        check(reader.returncode == 0 and said and said[-1].startswith("focus"),
+        check(reader.returncode == 0 and len(said) >= 2 and said[-2].startswith("focus"),
               f"the late screen reader: {said}")
         check(said[0] == f"window {FORM_CAPTION!r} button 'Formiraj'", f"read {said[0]!r}")
+        check("'Tab'" in said[-1], f"the late screen reader heard {said[-1]!r}")
     finally:
         if reader.poll() is None:
             reader.kill()
             reader.wait()
+    p.stderr.seek(said_before)
+    written = p.stderr.read()
+    check(not written, f"written to standard error after the restart: {written!r}")
 
 
 def start_weston_xwayland(runtime_dir):
