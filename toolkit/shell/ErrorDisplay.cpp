@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/shell/ErrorDisplay.h"
+#include "toolkit/desktop/X11Names.h"
 #include "toolkit/form/FormFont.h"
-#include "toolkit/shell/X11Names.h"
 
 #include <optional>
 #include <utility>

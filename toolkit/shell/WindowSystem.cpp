@@ -11,12 +11,12 @@
 #include <QByteArray>
 #include <QList>
 
-#include "toolkit/shell/AccessibilityBus.h"
+#include "toolkit/desktop/AccessibilityBus.h"
+#include "toolkit/desktop/SessionBus.h"
+#include "toolkit/desktop/SessionManagerLink.h"
+#include "toolkit/desktop/WaylandDisplay.h"
+#include "toolkit/desktop/XDisplay.h"
 #include "toolkit/shell/GuardedApplication.h"
-#include "toolkit/shell/SessionBus.h"
-#include "toolkit/shell/SessionManagerLink.h"
-#include "toolkit/shell/WaylandDisplay.h"
-#include "toolkit/shell/XDisplay.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/shell/Worker.h"
+#include "toolkit/desktop/Worker.h"
 
 namespace {
 

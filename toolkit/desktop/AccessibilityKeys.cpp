@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/shell/AccessibilityKeys.h"
+#include "toolkit/desktop/AccessibilityKeys.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -10,7 +10,7 @@
 #include <QKeyEvent>
 #include <QVariant>
 
-#include "toolkit/shell/KeysymName.h"
+#include "toolkit/desktop/KeysymName.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/shell/KeysymName.h"
+#include "toolkit/desktop/KeysymName.h"
 
 #include <X11/Xlib.h>
 

@@ -22,7 +22,7 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/shell/SessionBus.h"
+#include "toolkit/desktop/SessionBus.h"
 
 namespace {
 

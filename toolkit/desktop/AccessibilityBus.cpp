@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/shell/AccessibilityBus.h"
+#include "toolkit/desktop/AccessibilityBus.h"
 
 #include <cstdio>
 
@@ -17,8 +17,8 @@
 #include <QPointer>
 #include <QString>
 
-#include "toolkit/shell/AccessibilityKeys.h"
-#include "toolkit/shell/Worker.h"
+#include "toolkit/desktop/AccessibilityKeys.h"
+#include "toolkit/desktop/Worker.h"
 
 namespace {
 

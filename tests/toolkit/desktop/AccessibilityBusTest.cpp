@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/shell/AccessibilityBus.h"
+#include "toolkit/desktop/AccessibilityBus.h"
 
 namespace {
 

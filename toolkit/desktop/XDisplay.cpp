@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/shell/XDisplay.h"
+#include "toolkit/desktop/XDisplay.h"
 
 #include <xcb/xcb.h>
 
-#include "toolkit/shell/Worker.h"
+#include "toolkit/desktop/Worker.h"
 
 namespace XDisplay {
 

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/shell/XDisplay.h"
+#include "toolkit/desktop/XDisplay.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/shell/SessionBus.h"
+#include "toolkit/desktop/SessionBus.h"
 
 #include <cstdlib>
 
 #include <dbus/dbus.h>
 
-#include "toolkit/shell/Worker.h"
+#include "toolkit/desktop/Worker.h"
 
 namespace {
 
