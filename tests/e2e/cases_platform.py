@@ -382,7 +382,11 @@ def case_accessibility_bus_restarted(p):
             reader.kill()
             reader.wait()
     p.stderr.seek(said_before)
-    written = p.stderr.read()
+    # Qt 6.11 says this line itself whenever a newer reader asks for the
+    # program's own bus, restart or not; it is not the restart's.
+    asked = ('qt.accessibility.atspi: AtSpiAdaptor::applicationInterface does not implement '
+             '"GetApplicationBusAddress"')
+    written = [line for line in p.stderr.read().splitlines() if not line.startswith(asked)]
     check(not written, f"written to standard error after the restart: {written!r}")
 
 
