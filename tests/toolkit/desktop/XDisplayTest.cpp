@@ -29,7 +29,7 @@ class FakeXServer {
 public:
     explicit FakeXServer(bool refuses) {
         for (int number = 700; number < 1000 && socket_ < 0; ++number) {
-            struct stat file {};
+            struct stat file = {};
             if (stat(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), &file) == 0) {
                 continue;
             }
