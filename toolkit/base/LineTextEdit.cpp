@@ -16,6 +16,7 @@
 #include <QScopedValueRollback>
 
 #include "toolkit/base/ClipboardText.h"
+#include "toolkit/base/ServedText.h"
 
 namespace {
 
@@ -311,7 +312,7 @@ bool LineTextEdit::event(QEvent* event) {
 
 void LineTextEdit::copySelection() {
     if (line_.HasSelection() && echoMode() == QLineEdit::Normal) {
-        QGuiApplication::clipboard()->setText(line_.SelectedText());
+        QGuiApplication::clipboard()->setMimeData(ServedText::FromText(line_.SelectedText()));
     }
 }
 
@@ -426,7 +427,7 @@ void LineTextEdit::offerWideSelection() {
 void LineTextEdit::offerSelection() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (line_.HasSelection() && echoMode() == QLineEdit::Normal && clipboard->supportsSelection()) {
-        clipboard->setText(line_.SelectedText(), QClipboard::Selection);
+        clipboard->setMimeData(ServedText::FromText(line_.SelectedText()), QClipboard::Selection);
     }
 }
 
