@@ -59,7 +59,8 @@ void LineTextEdit::SetText(const QString& text) {
     change([&](LineText& line) { line.SetText(text); }, true);
     if (old != line_.Text()) {
         if (QAccessible::isActive()) {
-            tell(std::make_unique<QAccessibleTextUpdateEvent>(this, 0, old, line_.Text()));
+            tell(std::make_unique<QAccessibleTextUpdateEvent>(this, 0, LineText::Shown(old),
+                                                              line_.ShownText(0, line_.Length())));
         }
         changed_ = true;
     }
@@ -72,7 +73,8 @@ void LineTextEdit::SetLimit(qsizetype limit) {
     change([&](LineText& line) { line.SetLimit(limit); }, true);
     if (old != line_.Text()) {
         if (QAccessible::isActive()) {
-            tell(std::make_unique<QAccessibleTextUpdateEvent>(this, 0, old, line_.Text()));
+            tell(std::make_unique<QAccessibleTextUpdateEvent>(this, 0, LineText::Shown(old),
+                                                              line_.ShownText(0, line_.Length())));
         }
         changed_ = true;
     }
@@ -138,12 +140,15 @@ void LineTextEdit::textReplaced(const QString& with) {
     const int at = int(line_.UndoAt());
     const qsizetype put = line_.UndoLength();
     try {
+        // As the box shows them: a NUL would end the tool's string.
         if (!line_.UndoRemoved().isEmpty()) {
-            tell(std::make_unique<QAccessibleTextRemoveEvent>(this, at, line_.UndoRemoved()));
+            tell(std::make_unique<QAccessibleTextRemoveEvent>(
+                this, at, LineText::Shown(line_.UndoRemoved())));
         }
         if (put > 0) {
             tell(std::make_unique<QAccessibleTextInsertEvent>(
-                this, at, put == with.size() ? with : line_.Text().mid(at, put)));
+                this, at,
+                put == with.size() ? LineText::Shown(with) : line_.ShownText(at, at + put)));
         }
     } catch (const std::bad_alloc&) {
         // The change is made and shown; only this word of it to assistive
@@ -193,7 +198,7 @@ void LineTextEdit::showWindow(bool fresh) {
         if (QLineEdit::maxLength() != kNoLimit) {
             QLineEdit::setMaxLength(int(kNoLimit));
         }
-        QLineEdit::setText(line_.WindowText().toString());
+        QLineEdit::setText(line_.ShownWindow());
         if (allowed != kNoLimit) {
             QLineEdit::setMaxLength(int(allowed));
         }
@@ -471,6 +476,9 @@ void LineTextEdit::mouseReleaseEvent(QMouseEvent* event) {
     }
     QLineEdit::mouseReleaseEvent(event);
     offerWideSelection();
+    if (line_.HoldsControls()) {
+        offerSelection(); // QLineEdit offered the symbols it shows
+    }
 }
 
 // The menu of a classic edit box, built here because Qt's would act on the
