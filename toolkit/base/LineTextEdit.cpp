@@ -26,6 +26,13 @@ bool insertsText(const QKeyEvent& event) {
     return !text.isEmpty() && text.at(0).isPrint() && chords == Qt::NoModifier;
 }
 
+// QLineEdit types the text of a key held with Alt or Super (Meta); such a
+// chord is a command that found no taker, never text.
+bool isChordText(const QKeyEvent& event) {
+    return (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && !event.text().isEmpty() &&
+           event.text().at(0).isPrint();
+}
+
 } // namespace
 
 LineTextEdit::LineTextEdit(QWidget* parent) : QLineEdit(parent) {
@@ -119,6 +126,13 @@ void LineTextEdit::PasteFrom(QClipboard::Mode mode) {
         }
         if (isReadOnly() || !isVisible()) {
             return; // closed or locked while the text was on its way
+        }
+        // One copied cell comes with its line break; a one-line box takes
+        // the value, as one line pasted.
+        if (clip->endsWith(u"\r\n")) {
+            clip->chop(2);
+        } else if (clip->endsWith(u'\n')) {
+            clip->chop(1);
         }
         if (!clip->isEmpty() || line_.HasSelection()) {
             ReplaceSelection(*clip);
@@ -381,6 +395,10 @@ bool LineTextEdit::movesToAnEnd(QKeyEvent* event) {
 }
 
 void LineTextEdit::keyPressEvent(QKeyEvent* event) {
+    if (isChordText(*event)) {
+        event->ignore();
+        return;
+    }
     if (event == QKeySequence::SelectAll) {
         SelectAll();
     } else if (event == QKeySequence::Copy) {
