@@ -299,7 +299,7 @@ void LineTextEdit::announceCaret() {
     }
     toldCaret_ = at;
     toldAnchor_ = anchor;
-    if (!QAccessible::isActive()) {
+    if (!QAccessible::isActive() || caretQuiet_) {
         return;
     }
     if (at != anchor) {
@@ -317,12 +317,17 @@ bool LineTextEdit::event(QEvent* event) {
     if (event->type() == QEvent::DeferredDelete) {
         return QLineEdit::event(event); // the box is gone afterwards
     }
+    const bool focusArrives = event->type() == QEvent::FocusIn;
     bool result = false;
     {
         const QScopedValueRollback<int> busy(busy_, busy_ + 1);
         result = QLineEdit::event(event);
     }
     if (busy_ == 0) {
+        // The caret and selection the box takes with the focus are told
+        // with the focus itself, which comes after: told before it as a move
+        // of their own, a tool speaks them twice.
+        const QScopedValueRollback<bool> quiet(caretQuiet_, caretQuiet_ || focusArrives);
         settle();
     }
     return result;
