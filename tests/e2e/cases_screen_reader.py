@@ -93,6 +93,17 @@ def walk(p, log):
           "the label N is not the label for the order box")
     type_text("3")
     wait_until(lambda: text_of(edit.source) == "3", "the order box to hold 3")
+    # What a word move to the end makes a tool ask: the pieces at and before
+    # the end. Qt's own answer walked the text for ever and the program hung.
+    box = edit.source.queryText()
+    asked = {"word at the end": box.getTextAtOffset(1, pyatspi.TEXT_BOUNDARY_WORD_START),
+             "word before the end": box.getTextBeforeOffset(1, pyatspi.TEXT_BOUNDARY_WORD_START),
+             "sentence at the end": box.getTextAtOffset(1, pyatspi.TEXT_BOUNDARY_SENTENCE_START),
+             "line at the end": box.getTextAtOffset(1, pyatspi.TEXT_BOUNDARY_LINE_START)}
+    wanted = {"word at the end": ("", 1, 1), "word before the end": ("3", 0, 1),
+              "sentence at the end": ("", 1, 1), "line at the end": ("3", 0, 1)}
+    for what, answer in asked.items():
+        check(tuple(answer) == wanted[what], f"the {what} of the order box: {tuple(answer)}")
 
     mark = log.mark()
     key("Tab")

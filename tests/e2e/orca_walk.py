@@ -126,12 +126,18 @@ def walk(p, steps):
     step("start", pause=1.5)
     step("Tab to the order box", "Tab")
     step("type 3", text="3")
+    # A word move that ends at the end of the text once hung the program.
+    step("Home", "Home")
+    step("Ctrl+Right to the end of N", "ctrl+Right")
     step("Tab to Formiraj", "Tab")
     step("space on Formiraj", "space")
     step("Shift+Tab twice into the grid", "shift+Tab", "shift+Tab")
     for r, row in enumerate(MATRIX):
         for c, value in enumerate(row):
             step(f"type {value}", text=value)
+            if r == 0 and c == 0:
+                step("Home in the cell editor", "Home")
+                step("Ctrl+Right to the end of the cell editor", "ctrl+Right")
             step("Enter", "Return")
             if c + 1 < len(row):
                 step("Right", "Right")

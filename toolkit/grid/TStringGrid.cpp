@@ -33,8 +33,9 @@ bool isTyping(const QKeyEvent* event) {
     if (event->key() == Qt::Key_Backspace) {
         return true;
     }
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) {
+    // A chord is a command, never text: Alt (and Ctrl+Alt) and Super as
+    // much as Ctrl. AltGr is a key of its own under X and Wayland.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         return false;
     }
     const QString text = event->text();
