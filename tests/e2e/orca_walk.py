@@ -59,10 +59,16 @@ class Orca:
         env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=f"{self.home}/.config",
                    XDG_DATA_HOME=f"{self.home}/.local/share")
         self.log = log
-        # No speech server (it would stall Orca without sound). Without braille
-        # unless asked: on by default, it reads a table cell's whole row on
-        # every move, asking for each column.
-        off = ["-d", "speech"] + ([] if braille else ["-d", "braille"])
+        # Speech stays on, since Orca 48 and later drop their own messages
+        # (announcements among them) with it off; only the speech server is
+        # kept away, by a module of its name that fails to load: a real one
+        # would stall Orca without sound, and Orca still logs what it says.
+        # Without braille unless asked: on by default, it reads a table
+        # cell's whole row on every move, asking for each column.
+        with open(f"{self.home}/speechd.py", "w") as stand_in:
+            stand_in.write('raise ImportError("no speech server in this walk")\n')
+        env["PYTHONPATH"] = ":".join(filter(None, [self.home, env.get("PYTHONPATH")]))
+        off = [] if braille else ["-d", "braille"]
         self.process = subprocess.Popen(
             ["orca", "-u", f"{self.home}/orca", *off, "--debug-file", log], env=env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
