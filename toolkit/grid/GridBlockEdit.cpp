@@ -145,11 +145,17 @@ std::int64_t widest(const std::vector<int>& lengths) {
 
 } // namespace
 
-// A paste's text split into the cells it writes, at the cell that was current
-// when the text arrived.
+// Where a paste goes, fixed when it is asked for: the selection's top-left,
+// in a grid of the size the user then saw.
+struct GridBlockEdit::Target {
+    Rect sel;
+    int colCount = 0;
+    int rowCount = 0;
+};
+
+// A paste's text split into the cells it writes.
 struct GridBlockEdit::Prepared {
-    int col = 0;
-    int row = 0;
+    Target at;
     std::vector<int> lengths;
     CellWrites writes;
     // What went wrong on the worker, raised again on the window's thread.
@@ -178,9 +184,15 @@ GridBlockEdit::~GridBlockEdit() {
 bool GridBlockEdit::eventFilter(QObject* watched, QEvent* event) {
     if (pasting_ && (watched == &grid_ || watched == grid_.viewport())) {
         // Until the block has landed nothing may move the current cell, open
-        // the editor or write a cell: the block's place and its undo depend on it.
+        // the editor or write a cell: the block lands over what the user saw
+        // when asking for it. Escape gives the paste up.
         switch (event->type()) {
         case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                givePasteUp();
+            }
+            event->accept();
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::ContextMenu:
@@ -290,17 +302,60 @@ GridBlockEdit::Rect GridBlockEdit::selection() const {
 
 // --- paste ------------------------------------------------------------------
 
+void GridBlockEdit::setPasting(bool pasting) {
+    pasting_ = pasting;
+    if (pasting) {
+        grid_.viewport()->setCursor(Qt::BusyCursor);
+    } else {
+        grid_.viewport()->unsetCursor();
+    }
+}
+
+void GridBlockEdit::givePasteUp() {
+    // The answer or the worker's result may still come: its number is stale then.
+    ++pasteNumber_;
+    setPasting(false);
+}
+
+GridBlockEdit::Target GridBlockEdit::target() const {
+    return {selection(), grid_.ColCount(), grid_.RowCount()};
+}
+
 void GridBlockEdit::Paste() {
     if (!writable() || grid_.EditorMode() || pasting_) {
         return;
     }
-    // A second paste while the first is still waiting for its text is dropped.
-    ClipboardText::Read(QClipboard::Clipboard, this, [this](std::optional<QString> text) {
-        EventGuard::Run([&] { PasteText(text); });
-    });
+    const Target at = target();
+    const std::uint64_t number = ++pasteNumber_;
+    setPasting(true);
+    const auto answer = [this, at, number](std::optional<QString> text) {
+        if (number != pasteNumber_) {
+            return; // given up meanwhile
+        }
+        setPasting(false);
+        EventGuard::Run([&] { pasteAt(at, text); });
+    };
+    bool asked = false;
+    try {
+        asked = reader_ ? reader_(this, answer)
+                        : ClipboardText::Read(QClipboard::Clipboard, this, answer);
+    } catch (...) {
+        if (number == pasteNumber_) {
+            setPasting(false);
+        }
+        throw;
+    }
+    if (!asked && number == pasteNumber_) {
+        // Another box's read of the clipboard is still on its way.
+        setPasting(false);
+    }
 }
 
 void GridBlockEdit::PasteText(const std::optional<QString>& text) {
+    pasteAt(target(), text);
+}
+
+void GridBlockEdit::pasteAt(const Target& at, const std::optional<QString>& text) {
     if (!text) {
         throw ClipboardText::NoAnswer();
     }
@@ -308,38 +363,77 @@ void GridBlockEdit::PasteText(const std::optional<QString>& text) {
         return;
     }
     if (text->size() > inTurnsChars_) {
-        prepareInTurns(*text);
+        prepareInTurns(at, *text);
         return;
     }
-    Prepared prepared{grid_.Col(), grid_.Row(), {}, {}, nullptr};
+    Prepared prepared{at, {}, {}, nullptr};
     const std::string utf8 = ToStdString(*text);
     prepared.lengths = MatrixText::RowLengths(utf8);
     if (prepared.lengths.empty()) {
         return;
     }
+    if (fillsSelection(at, prepared.lengths)) {
+        prepared.writes = filling(at.sel, utf8);
+        land(prepared);
+        return;
+    }
     const std::int64_t width = widest(prepared.lengths);
-    checkReach(prepared.col, prepared.row, width, std::int64_t(prepared.lengths.size()));
-    prepared.writes =
-        columnByColumn(prepared.col, prepared.row, utf8, prepared.lengths, int(width));
+    checkReach(at.sel.col0, at.sel.row0, width, std::int64_t(prepared.lengths.size()));
+    prepared.writes = columnByColumn(at.sel.col0, at.sel.row0, utf8, prepared.lengths, int(width));
     land(prepared);
 }
 
-void GridBlockEdit::prepareInTurns(const QString& text) {
+bool GridBlockEdit::fillsSelection(const Target& at, const std::vector<int>& lengths) {
+    return lengths.size() == 1 && lengths[0] == 1 && at.sel.Width() * at.sel.Height() > 1;
+}
+
+CellWrites GridBlockEdit::filling(const Rect& sel, const std::string& text) const {
+    // One value filling a selection: bounded as a copy of it would be.
+    std::string value;
+    MatrixText::ForEachField(text,
+                             [&](int, int, std::string&& field) { value = std::move(field); });
+    const std::int64_t cells = sel.Width() * sel.Height();
+    const std::string size = cellCount(sel.Width(), sel.Height());
+    if (cells > kCopyCellLimit) {
+        throw Exception("The selection of " + size + " cells is too large to fill: at most " +
+                        std::to_string(kCopyCellLimit) + " cells can be filled at once");
+    }
+    if (std::uint64_t(cells) * value.size() > kCopyByteLimit) {
+        throw Exception("The selection of " + size + " cells is too large to fill: its text " +
+                        "would pass " + std::to_string(kCopyByteLimit >> 20) + " MB");
+    }
+    CellWrites writes;
+    writes.entries.reserve(std::size_t(cells));
+    // Column by column, the store's own order.
+    for (int col = sel.col0; col <= sel.col1; ++col) {
+        for (int row = sel.row0; row <= sel.row1; ++row) {
+            writes.entries.push_back(CellWrite{col, row, value});
+        }
+    }
+    writes.left = sel.col0;
+    writes.top = sel.row0;
+    writes.right = sel.col1;
+    writes.bottom = sel.row1;
+    return writes;
+}
+
+void GridBlockEdit::prepareInTurns(const Target& at, const QString& text) {
     auto prepared = std::make_shared<Prepared>();
-    prepared->col = grid_.Col();
-    prepared->row = grid_.Row();
-    pasting_ = true;
+    prepared->at = at;
+    const std::uint64_t number = ++pasteNumber_;
+    setPasting(true);
     try {
-        std::thread([job = job_, prepared, text] {
+        std::thread([job = job_, prepared, text, number] {
             try {
                 const std::string utf8 = ToStdString(text);
                 prepared->lengths = MatrixText::RowLengths(utf8);
+                const Rect& sel = prepared->at.sel;
                 if (!prepared->lengths.empty()) {
                     const std::int64_t width = widest(prepared->lengths);
-                    if (reaches(prepared->col, prepared->row, width,
+                    if (reaches(sel.col0, sel.row0, width,
                                 std::int64_t(prepared->lengths.size()))) {
-                        prepared->writes = columnByColumn(prepared->col, prepared->row, utf8,
-                                                          prepared->lengths, int(width));
+                        prepared->writes =
+                            columnByColumn(sel.col0, sel.row0, utf8, prepared->lengths, int(width));
                     }
                 }
             } catch (...) {
@@ -351,8 +445,11 @@ void GridBlockEdit::prepareInTurns(const QString& text) {
             if (GridBlockEdit* owner = job->owner) {
                 QMetaObject::invokeMethod(
                     owner,
-                    [owner, prepared] {
-                        owner->pasting_ = false;
+                    [owner, prepared, number] {
+                        if (number != owner->pasteNumber_) {
+                            return; // given up meanwhile
+                        }
+                        owner->setPasting(false);
                         // Called from the event loop: nothing may unwind through Qt.
                         EventGuard::Run([&] {
                             if (prepared->failure) {
@@ -365,21 +462,29 @@ void GridBlockEdit::prepareInTurns(const QString& text) {
             }
         }).detach();
     } catch (...) {
-        pasting_ = false;
+        setPasting(false);
         throw;
     }
 }
 
 void GridBlockEdit::land(Prepared& prepared) {
-    // Checked again here: the editor may have been opened by the program itself
-    // while a big paste was being prepared.
-    if (grid_.EditorMode() || prepared.lengths.empty()) {
+    // Checked again here: the editor may have been opened by the program
+    // itself while the paste was on its way, or the grid formed anew, so that
+    // the user no longer sees what the paste was asked over.
+    const Target& at = prepared.at;
+    if (grid_.EditorMode() || prepared.lengths.empty() || at.colCount != grid_.ColCount() ||
+        at.rowCount != grid_.RowCount()) {
         return;
     }
-    checkReach(prepared.col, prepared.row, widest(prepared.lengths),
-               std::int64_t(prepared.lengths.size()));
+    const bool fill = fillsSelection(at, prepared.lengths);
+    if (!fill) {
+        checkReach(at.sel.col0, at.sel.row0, widest(prepared.lengths),
+                   std::int64_t(prepared.lengths.size()));
+    }
     const BlockShape shape =
-        BlockShape::Ragged(prepared.col, prepared.row, std::move(prepared.lengths));
+        fill ? BlockShape::Rectangle(at.sel.col0, at.sel.row0, int(at.sel.Width()),
+                                     int(at.sel.Height()))
+             : BlockShape::Ragged(at.sel.col0, at.sel.row0, std::move(prepared.lengths));
     // Taken right before the one write, so that it holds exactly what the write replaces.
     BlockUndo undo = BlockUndo::Before(grid_.Store(), shape);
     writeBlock(prepared.writes);
@@ -478,9 +583,5 @@ void GridBlockEdit::writeBlock(const CellWrites& writes) {
 }
 
 void GridBlockEdit::select(const BlockShape& shape) {
-    // The current cell stays where it is, so only a block that starts there
-    // can become the selection: its far corner is the anchor.
-    if (grid_.Col() == shape.Col() && grid_.Row() == shape.Row()) {
-        grid_.SelectTo(shape.LastCol(), shape.LastRow());
-    }
+    grid_.SelectBlock(shape.Col(), shape.Row(), shape.LastCol(), shape.LastRow());
 }

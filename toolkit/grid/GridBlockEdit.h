@@ -7,14 +7,18 @@
 // and context menu before the grid sees them: the grid knows nothing of it.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QObject>
 #include <QPoint>
 #include <QString>
 
+#include "toolkit/base/ClipboardText.h"
 #include "toolkit/grid/BlockUndo.h"
 
 class QKeyEvent;
@@ -50,19 +54,27 @@ public:
     void Delete();
     void Undo();
     bool CanUndo() const { return undo_.CanUndo(); }
-    // True while a big paste is being prepared: the grid takes no keys, no
-    // presses and no second paste until it has landed.
+    // True from the paste's key until its block has landed (the clipboard's
+    // owner may answer late, a big text is split on a worker): the grid takes
+    // no keys, no presses and no second paste meanwhile; Escape gives it up.
     bool Pasting() const { return pasting_; }
     // Texts of more characters than this are pasted in turns.
     void SetInTurnsChars(qsizetype chars) { inTurnsChars_ = chars; }
 
-    // The clipboard's answer to Paste: std::nullopt when its owner did not answer.
+    // A clipboard's text pasted at the selection now: std::nullopt when its
+    // owner did not answer.
     void PasteText(const std::optional<QString>& text);
+
+    // How Paste asks for the clipboard's text: ClipboardText::Read of the
+    // clipboard unless a test hands its own, which may answer at any later time.
+    using Reader = std::function<bool(QObject* context, ClipboardText::Answer answer)>;
+    void SetReader(Reader reader) { reader_ = std::move(reader); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Target;
     struct Prepared;
     struct Job;
     struct Rect {
@@ -70,6 +82,13 @@ private:
         std::int64_t Width() const { return std::int64_t(col1) - col0 + 1; }
         std::int64_t Height() const { return std::int64_t(row1) - row0 + 1; }
     };
+    Target target() const;
+    void setPasting(bool pasting);
+    void givePasteUp();
+    void pasteAt(const Target& at, const std::optional<QString>& text);
+    // One value pasted into a selection of several cells fills it.
+    static bool fillsSelection(const Target& at, const std::vector<int>& lengths);
+    CellWrites filling(const Rect& sel, const std::string& text) const;
     Rect selection() const;
     bool writable() const;
     void copySelection();
@@ -77,12 +96,15 @@ private:
     // Every cell write of these operations goes through here.
     void writeBlock(const CellWrites& writes);
     void select(const BlockShape& shape);
-    void prepareInTurns(const QString& text);
+    void prepareInTurns(const Target& at, const QString& text);
     void land(Prepared& prepared);
 
     TStringGrid& grid_;
+    Reader reader_;
     BlockUndo undo_;
     bool pasting_ = false;
+    // Each paste's number; giving one up moves it on, so a late answer is dropped.
+    std::uint64_t pasteNumber_ = 0;
     qsizetype inTurnsChars_ = kInTurnsChars;
     // Shared with a paste's worker, which must not call back once this is gone.
     std::shared_ptr<Job> job_;

@@ -353,6 +353,7 @@ void TStringGrid::focusInEvent(QFocusEvent* event) {
 // --- current cell -----------------------------------------------------------
 
 bool TStringGrid::moveCurrent(std::int64_t col, std::int64_t row, bool extend) {
+    blockSelected_ = false;
     extend = extend && (options_ & goRangeSelect);
     const int oldCol = Col();
     const int oldRow = Row();
@@ -398,14 +399,25 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
 
 bool TStringGrid::keyPressMove(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
-    const std::optional<GridKeyMove> move =
-        GridKeyMove::For(event->key(), (mods & Qt::ControlModifier) != 0, cols_, rows_);
-    if (!move) {
+    const bool extend = (mods & Qt::ShiftModifier) != 0 && (options_ & goRangeSelect);
+    if (!GridKeyMove::For(event->key(), (mods & Qt::ControlModifier) != 0, cols_, rows_)) {
         return false;
     }
+    // A selected block grows or shrinks from its far corner.
+    const bool turned = extend && turnSelectedBlock();
+    const std::optional<GridKeyMove> move =
+        GridKeyMove::For(event->key(), (mods & Qt::ControlModifier) != 0, cols_, rows_);
     cols_.ScrollBy(move->scrollCols);
     rows_.ScrollBy(move->scrollRows);
-    if (moveCurrent(move->col, move->row, (mods & Qt::ShiftModifier) != 0)) {
+    bool moved = moveCurrent(move->col, move->row, extend);
+    if (turned && !moved) {
+        // Already at the far corner: the turn itself moved the current cell.
+        currentMoved();
+        showCurrent();
+        tellFocusedCell();
+        moved = true;
+    }
+    if (moved) {
         raiseClick(); // last: the handler may resize the grid or open a modal box
     }
     return true;
@@ -471,6 +483,35 @@ void TStringGrid::SelectTo(int col, int row) {
         rows_.SetAnchor(row);
     }
     viewport()->update();
+}
+
+void TStringGrid::SelectBlock(int col, int row, int lastCol, int lastRow) {
+    moveCurrent(col, row, false);
+    SelectTo(lastCol, lastRow);
+    blockSelected_ = (options_ & goRangeSelect) != 0;
+    block_[0] = Col();
+    block_[1] = Row();
+    block_[2] = cols_.Anchor();
+    block_[3] = rows_.Anchor();
+}
+
+bool TStringGrid::turnSelectedBlock() {
+    if (!blockSelected_) {
+        return false;
+    }
+    blockSelected_ = false;
+    const int farCol = cols_.Anchor();
+    const int farRow = rows_.Anchor();
+    const bool same =
+        block_[0] == Col() && block_[1] == Row() && block_[2] == farCol && block_[3] == farRow;
+    if (!same || (farCol == Col() && farRow == Row())) {
+        return false;
+    }
+    cols_.SetAnchor(Col());
+    rows_.SetAnchor(Row());
+    cols_.SetCurrent(farCol, true);
+    rows_.SetCurrent(farRow, true);
+    return true;
 }
 
 // --- mouse ------------------------------------------------------------------

@@ -118,6 +118,11 @@ public:
     TBlockEditEvent OnBlockEdit;
     // Selects from the current cell to (col, row), where ranges may be selected.
     void SelectTo(int col, int row);
+    // Makes (col, row) current by the ordinary rules (raising no OnClick) and
+    // selects the block from there to (lastCol, lastRow) with its top-left as
+    // the anchor: a Shift move goes on from the far corner, as after a paste
+    // or Select All in a spreadsheet.
+    void SelectBlock(int col, int row, int lastCol, int lastRow);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -140,6 +145,9 @@ private:
     void syncScrollBars();
     void viewChanged();
     bool moveCurrent(std::int64_t col, std::int64_t row, bool extend);
+    // Turns a block selected by SelectBlock so that its top-left is the anchor
+    // and the far corner current; true when the current cell moved so.
+    bool turnSelectedBlock();
     void showCurrent();
     void currentMoved();
     void raiseClick();
@@ -178,6 +186,12 @@ private:
     bool wantVerticalBar_ = false;
     bool policiesPending_ = false;
     std::int64_t wheelRest_ = 0;
+    // The block SelectBlock selected, its top-left then its far corner, while
+    // no move has come since: the anchor the axes hold is then the far corner,
+    // the one a Shift move moves. Checked against the axes, which a new size
+    // may have changed.
+    bool blockSelected_ = false;
+    int block_[4] = {0, 0, 0, 0};
     QMetaObject::Connection focusWatch_;
 };
 

@@ -136,6 +136,88 @@ TEST_F(GridBlockEditTest, BigPasteLandsWholeInALaterTurnAndHoldsOffInputMeanwhil
     EXPECT_EQ(grid_->Store().Size(), 1u);
 }
 
+// A clipboard whose owner answers only when the test says so.
+class GridSlowClipboard : public GridBlockEditTest {
+public:
+    void SetUp() override {
+        GridBlockEditTest::SetUp();
+        edit_->SetReader([this](QObject*, ClipboardText::Answer answer) {
+            ++reads_;
+            answer_ = std::move(answer);
+            return true;
+        });
+    }
+    void Answer(const QString& text) {
+        ASSERT_TRUE(answer_);
+        const ClipboardText::Answer answer = std::move(answer_);
+        answer_ = nullptr;
+        answer(text);
+    }
+
+    ClipboardText::Answer answer_;
+    int reads_ = 0;
+};
+
+TEST_F(GridSlowClipboard, PasteLandsWhereTheKeyWasPressedAndHoldsOffEditsUntilThen) {
+    grid_->SetCells(3, 2, "kept");
+    MoveTo(1, 1);
+    Key(Qt::Key_V, kCtrl);
+    ASSERT_TRUE(edit_->Pasting());
+    // While the owner has not answered, nothing moves, writes or opens the editor.
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Down);
+    Type("55");
+    Key(Qt::Key_Return);
+    Key(Qt::Key_F2);
+    Key(Qt::Key_Delete);
+    Press(Center(3, 2));
+    DoubleClick(Center(1, 1));
+    Key(Qt::Key_V, kCtrl);
+    EXPECT_EQ(reads_, 1);
+    EXPECT_FALSE(grid_->EditorMode());
+    EXPECT_EQ(grid_->Col(), 1);
+    EXPECT_EQ(grid_->Row(), 1);
+    EXPECT_EQ(grid_->Cells(3, 2), "kept");
+    Answer("1\t2");
+    EXPECT_FALSE(edit_->Pasting());
+    EXPECT_EQ(grid_->Cells(1, 1), "1");
+    EXPECT_EQ(grid_->Cells(2, 1), "2");
+    EXPECT_EQ(grid_->Cells(3, 2), "kept");
+    EXPECT_EQ(grid_->Store().Size(), 3u);
+    EXPECT_TRUE(clicks_.empty());
+    // Keys are the grid's again.
+    Key(Qt::Key_Right);
+    EXPECT_EQ(grid_->Col(), 2);
+}
+
+TEST_F(GridSlowClipboard, EscapeGivesThePasteUpAndItsTextLandsNowhere) {
+    MoveTo(1, 1);
+    Key(Qt::Key_V, kCtrl);
+    ASSERT_TRUE(edit_->Pasting());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(edit_->Pasting());
+    Key(Qt::Key_Right);
+    EXPECT_EQ(grid_->Col(), 2);
+    Answer("1\t2");
+    EXPECT_EQ(grid_->Store().Size(), 0u);
+    EXPECT_TRUE(edited_.empty());
+    EXPECT_TRUE(errors_.empty());
+    // A later paste reads afresh and lands where it was asked for.
+    Key(Qt::Key_V, kCtrl);
+    Answer("7");
+    EXPECT_EQ(grid_->Cells(2, 1), "7");
+}
+
+TEST_F(GridSlowClipboard, GridFormedAnewMeanwhileGivesThePasteUp) {
+    MoveTo(1, 1);
+    Key(Qt::Key_V, kCtrl);
+    Order(3);
+    Answer("1\t2");
+    EXPECT_FALSE(edit_->Pasting());
+    EXPECT_EQ(grid_->Store().Size(), 0u);
+    EXPECT_TRUE(edited_.empty());
+}
+
 TEST_F(GridBlockEditTest, PasteKeepsCellsBeyondTheGridAndTheirTextsAsTheyStand) {
     MoveTo(4, 4);
     SetClipboard("x 0x1F\n  -7  ");
