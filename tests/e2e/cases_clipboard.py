@@ -63,7 +63,7 @@ def opened_menu(log, mark):
 
 
 EXPECTED_MENU = [("Undo", False), ("Cut", True), ("Copy", True), ("Paste", True),
-                 ("Delete", True)]
+                 ("Delete", True), ("Select All", True)]
 
 
 def case_clipboard_edit_menu(p):

@@ -29,7 +29,7 @@
 
 namespace {
 
-enum class BlockKey { None, Paste, Copy, Cut, Delete, Undo, Menu };
+enum class BlockKey { None, Paste, Copy, Cut, Delete, Undo, SelectAll, Menu };
 
 BlockKey blockKey(const QKeyEvent& event) {
     const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
@@ -45,6 +45,8 @@ BlockKey blockKey(const QKeyEvent& event) {
         return ctrl ? BlockKey::Cut : BlockKey::None;
     case Qt::Key_Z:
         return ctrl ? BlockKey::Undo : BlockKey::None;
+    case Qt::Key_A:
+        return ctrl ? BlockKey::SelectAll : BlockKey::None;
     case Qt::Key_Insert:
         return shift ? BlockKey::Paste : ctrl ? BlockKey::Copy : BlockKey::None;
     case Qt::Key_Delete:
@@ -250,6 +252,9 @@ bool GridBlockEdit::KeyPress(QKeyEvent* event) {
         case BlockKey::Undo:
             Undo();
             break;
+        case BlockKey::SelectAll:
+            SelectAll();
+            break;
         case BlockKey::None:
             break;
         }
@@ -279,6 +284,9 @@ QMenu* GridBlockEdit::Menu() {
     add("edit-copy", QMenu::tr("&Copy"), QKeySequence::Copy, true, [this] { Copy(); });
     add("edit-paste", QMenu::tr("&Paste"), QKeySequence::Paste, canPaste, [this] { Paste(); });
     add("edit-delete", QMenu::tr("Delete"), QKeySequence::Delete, canWrite, [this] { Delete(); });
+    menu->addSeparator();
+    add("select-all", QMenu::tr("Select All"), QKeySequence::SelectAll, true,
+        [this] { SelectAll(); });
     return menu;
 }
 
@@ -560,6 +568,11 @@ void GridBlockEdit::emptySelection(bool cut) {
     writeBlock(writes);
     undo_ = std::move(undo);
     tellOf(grid_, cut ? TBlockAction::Cut : TBlockAction::Delete, shape.Width(), shape.Height());
+}
+
+void GridBlockEdit::SelectAll() {
+    grid_.SelectBlock(grid_.FixedCols(), grid_.FixedRows(), grid_.ColCount() - 1,
+                      grid_.RowCount() - 1);
 }
 
 // --- undo -------------------------------------------------------------------

@@ -53,6 +53,8 @@ public:
     void Cut();
     void Delete();
     void Undo();
+    // Every cell but the fixed ones, the first of them current.
+    void SelectAll();
     bool CanUndo() const { return undo_.CanUndo(); }
     // True from the paste's key until its block has landed (the clipboard's
     // owner may answer late, a big text is split on a worker): the grid takes

@@ -218,6 +218,157 @@ TEST_F(GridSlowClipboard, GridFormedAnewMeanwhileGivesThePasteUp) {
     EXPECT_TRUE(edited_.empty());
 }
 
+struct Corner {
+    const char* name;
+    int col, row; // where the walk to the other corner starts
+    int otherCol, otherRow;
+};
+void PrintTo(const Corner& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GridPasteIntoSelection : public GridBlockEditTest,
+                               public ::testing::WithParamInterface<Corner> {};
+
+TEST_P(GridPasteIntoSelection, BlockLandsAtItsTopLeftWhicheverWayItWasMade) {
+    const Corner& c = GetParam();
+    MoveTo(c.col, c.row);
+    for (int i = c.col; i != c.otherCol; i += c.otherCol > c.col ? 1 : -1) {
+        Key(c.otherCol > c.col ? Qt::Key_Right : Qt::Key_Left, kShift);
+    }
+    for (int i = c.row; i != c.otherRow; i += c.otherRow > c.row ? 1 : -1) {
+        Key(c.otherRow > c.row ? Qt::Key_Down : Qt::Key_Up, kShift);
+    }
+    clicks_.clear();
+    SetClipboard("1\t2\t3\n4\t5\t6\n");
+    Key(Qt::Key_V, kCtrl);
+    EXPECT_EQ(grid_->Cells(1, 1), "1");
+    EXPECT_EQ(grid_->Cells(3, 1), "3");
+    EXPECT_EQ(grid_->Cells(3, 2), "6");
+    EXPECT_EQ(grid_->Store().Size(), 6u);
+    // The block is the selection, its top-left current.
+    EXPECT_EQ(grid_->Col(), 1);
+    EXPECT_EQ(grid_->Row(), 1);
+    EXPECT_TRUE(Selected(1, 1));
+    EXPECT_TRUE(Selected(3, 2));
+    EXPECT_FALSE(Selected(0, 1));
+    EXPECT_FALSE(Selected(1, 3));
+    EXPECT_TRUE(clicks_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, GridPasteIntoSelection,
+                         ::testing::Values(Corner{"Downward", 1, 1, 2, 2},
+                                           Corner{"UpwardLeft", 3, 3, 1, 1},
+                                           Corner{"UpwardRight", 1, 3, 3, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct GrowCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers mods;
+    int col0, row0, col1, row1; // the selection afterwards
+    int col, row;               // the current cell afterwards
+};
+void PrintTo(const GrowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GridAfterPaste : public GridBlockEditTest, public ::testing::WithParamInterface<GrowCase> {};
+
+TEST_P(GridAfterPaste, ShiftMovesFromTheFarCornerWithTheTopLeftAsAnchor) {
+    const GrowCase& c = GetParam();
+    MoveTo(1, 1);
+    SetClipboard("1\t2\n3\t4");
+    Key(Qt::Key_V, kCtrl);
+    Key(c.key, c.mods);
+    EXPECT_EQ(grid_->Col(), c.col);
+    EXPECT_EQ(grid_->Row(), c.row);
+    for (int col = 0; col < 5; ++col) {
+        for (int row = 0; row < 5; ++row) {
+            const bool inside = col >= c.col0 && col <= c.col1 && row >= c.row0 && row <= c.row1;
+            EXPECT_EQ(Selected(col, row), inside) << col << "," << row;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, GridAfterPaste,
+    ::testing::Values(GrowCase{"ShiftDown", Qt::Key_Down, kShift, 1, 1, 2, 3, 2, 3},
+                      GrowCase{"ShiftUp", Qt::Key_Up, kShift, 1, 1, 2, 1, 2, 1},
+                      GrowCase{"ShiftCtrlEnd", Qt::Key_End, kShift | kCtrl, 1, 1, 4, 4, 4, 4},
+                      GrowCase{"ShiftCtrlHome", Qt::Key_Home, kShift | kCtrl, 0, 0, 1, 1, 0, 0},
+                      GrowCase{"PlainRight", Qt::Key_Right, Qt::NoModifier, 2, 1, 2, 1, 2, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridBlockEditTest, AfterAPasteAtTheLargestOrderShiftCtrlEndReachesFromItsTopLeft) {
+    Order(INT_MAX);
+    SetClipboard("1\t2\t3\n4\t5\t6\n7\t8\t9");
+    Key(Qt::Key_V, kCtrl);
+    Key(Qt::Key_End, kShift | kCtrl);
+    EXPECT_TRUE(Selected(0, 0));
+    EXPECT_TRUE(Selected(INT_MAX - 1, INT_MAX - 1));
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid_->Store().Size(), 0u);
+    EXPECT_EQ(edited_.back(), (Edited{TBlockAction::Delete, INT_MAX, INT_MAX}));
+}
+
+TEST_F(GridBlockEditTest, OneValueFillsTheSelectionAndOneUndoTakesItBack) {
+    grid_->SetCells(2, 2, "old");
+    grid_->SetCells(4, 4, "outside");
+    MoveTo(1, 1);
+    Key(Qt::Key_Right, kShift);
+    Key(Qt::Key_Right, kShift);
+    Key(Qt::Key_Down, kShift);
+    SetClipboard("7\n");
+    Key(Qt::Key_V, kCtrl);
+    for (int col = 1; col <= 3; ++col) {
+        for (int row = 1; row <= 2; ++row) {
+            EXPECT_EQ(grid_->Cells(col, row), "7") << col << "," << row;
+        }
+    }
+    EXPECT_EQ(grid_->Store().Size(), 7u);
+    EXPECT_EQ(edited_, (std::vector<Edited>{{TBlockAction::Paste, 3, 2}}));
+    EXPECT_TRUE(Selected(1, 1));
+    EXPECT_TRUE(Selected(3, 2));
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(grid_->Cells(2, 2), "old");
+    EXPECT_EQ(grid_->Store().Size(), 2u);
+}
+
+TEST_F(GridBlockEditTest, FillingASelectionTooLargeToCopyIsRefused) {
+    Order(INT_MAX);
+    Key(Qt::Key_End, kCtrl | kShift);
+    SetClipboard("7");
+    Key(Qt::Key_V, kCtrl);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("too large to fill"), std::string::npos) << errors_[0];
+    EXPECT_EQ(grid_->Store().Size(), 0u);
+    EXPECT_TRUE(edited_.empty());
+}
+
+TEST_F(GridBlockEditTest, CtrlASelectsEveryCellAndInTheEditorItsText) {
+    grid_->SetCells(0, 0, "1");
+    grid_->SetCells(4, 4, "2");
+    MoveTo(2, 3);
+    Key(Qt::Key_A, kCtrl);
+    EXPECT_EQ(grid_->Col(), 0);
+    EXPECT_EQ(grid_->Row(), 0);
+    EXPECT_TRUE(Selected(0, 0));
+    EXPECT_TRUE(Selected(4, 4));
+    EXPECT_TRUE(clicks_.empty());
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid_->Store().Size(), 0u);
+    // With the editor open the keys are the box's own.
+    grid_->SetCells(1, 1, "34");
+    MoveTo(1, 1);
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid_->EditorMode());
+    Key(Qt::Key_A, kCtrl);
+    EXPECT_TRUE(grid_->EditorMode());
+    EXPECT_EQ(grid_->InplaceEditor()->Line().SelectedText(), "34");
+    EXPECT_FALSE(Selected(0, 0));
+}
+
 TEST_F(GridBlockEditTest, PasteKeepsCellsBeyondTheGridAndTheirTextsAsTheyStand) {
     MoveTo(4, 4);
     SetClipboard("x 0x1F\n  -7  ");
@@ -469,8 +620,8 @@ TEST_P(GridEditMenu, OffersTheEditBoxActionsGreyedWhenTheyCannotAct) {
             }
         }
     }
-    EXPECT_EQ(texts, (QStringList{"&Undo", "Cu&t", "&Copy", "&Paste", "Delete"}));
-    EXPECT_EQ(enabled, (QStringList{"Cu&t", "&Copy", "Delete"}));
+    EXPECT_EQ(texts, (QStringList{"&Undo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"}));
+    EXPECT_EQ(enabled, (QStringList{"Cu&t", "&Copy", "Delete", "Select All"}));
     menu->close();
     EXPECT_TRUE(clicks_.empty());
     EXPECT_EQ(grid_->Col(), 1);
@@ -502,6 +653,13 @@ TEST_F(GridBlockEditTest, MenuActionsActOnTheSelection) {
     menu->findChild<QAction*>("edit-paste")->trigger();
     EXPECT_EQ(grid_->Cells(0, 0), "7");
     menu->close();
+    Key(Qt::Key_Menu);
+    menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>("select-all")->trigger();
+    menu->close();
+    EXPECT_TRUE(Selected(0, 0));
+    EXPECT_TRUE(Selected(4, 4));
 }
 
 } // namespace
