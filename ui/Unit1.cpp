@@ -58,6 +58,7 @@ void announceBlock(TForm1& form, TBlockAction action, int cols, int rows) {
     const char* done = action == TBlockAction::Paste    ? "Zalepljeno"
                        : action == TBlockAction::Cut    ? "Iseceno"
                        : action == TBlockAction::Delete ? "Obrisano"
+                       : action == TBlockAction::Redo   ? "Ponovljeno"
                                                         : "Vraceno";
     form.Announce(std::string(done) + " " + IntegerToText(cols) + " \u00d7 " + IntegerToText(rows));
 }

@@ -62,7 +62,7 @@ def opened_menu(log, mark):
             for c in children(menu) if safe(c.getRole) == pyatspi.ROLE_MENU_ITEM]
 
 
-EXPECTED_MENU = [("Undo", False), ("Cut", True), ("Copy", True), ("Paste", True),
+EXPECTED_MENU = [("Undo", False), ("Redo", False), ("Cut", True), ("Copy", True), ("Paste", True),
                  ("Delete", True), ("Select All", True)]
 
 

@@ -111,7 +111,7 @@ TEST_F(Form1Test, FormingFromTheGridIsAnnounced) {
     EXPECT_EQ(heard.Take(), std::vector<std::string>{}) << "the same size again";
 }
 
-// A block pasted, cut, deleted or taken back is announced with its size.
+// A block pasted, cut, deleted, taken back or put back is announced with its size.
 TEST_F(Form1Test, BlockOperationsAreAnnounced) {
     Formiraj("3");
     TStringGrid* grid = W().StringGrid1;
@@ -122,7 +122,9 @@ TEST_F(Form1Test, BlockOperationsAreAnnounced) {
     EXPECT_EQ(heard.Take(), std::vector<std::string>{"Zalepljeno 3 \u00d7 2"});
     QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(heard.Take(), std::vector<std::string>{"Vraceno 3 \u00d7 2"});
-    QTest::keyClick(grid, Qt::Key_Delete); // the block taken back is the selection again
+    QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{"Ponovljeno 3 \u00d7 2"});
+    QTest::keyClick(grid, Qt::Key_Delete); // the block put back is the selection again
     EXPECT_EQ(heard.Take(), std::vector<std::string>{"Obrisano 3 \u00d7 2"});
     QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(heard.Take(), std::vector<std::string>{"Iseceno 3 \u00d7 2"});

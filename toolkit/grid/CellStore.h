@@ -23,6 +23,10 @@ public:
     // Throws std::out_of_range for a negative col or row; on any failure the
     // store is as before.
     void Set(int col, int row, std::string_view text);
+    // Exchanges the cell's text with text ("" for an empty cell) without
+    // copying either. Only a cell that was empty and is filled can fail
+    // (memory), and then nothing changed; emptying a cell never fails.
+    void Swap(int col, int row, std::string& text);
     std::size_t Size() const { return size_; }
     // visit(col, row, text) for each stored cell in the rectangle, column by
     // column: it costs the stored cells of those columns, never the area.
@@ -43,8 +47,9 @@ private:
     }
     std::size_t chunkFor(Key key) const;
     const std::string* findNextAfterLast(Key key) const;
-    void appendCell(Key key, std::string_view text);
-    void insertCell(std::size_t chunk, std::size_t pos, Key key, std::string_view text);
+    // Both take text over only once nothing can fail any more.
+    void appendCell(Key key, std::string& text);
+    void insertCell(std::size_t chunk, std::size_t pos, Key key, std::string& text);
     void eraseCell(std::size_t chunk, std::size_t pos);
     void mergeIfSparse(std::size_t chunk);
     void mergeWithNext(std::size_t chunk);

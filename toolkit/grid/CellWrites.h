@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+// What a change of the grid's cells was, so that the window can tell
+// assistive tools: a block operation, or a cell typed into.
+enum class TBlockAction { Paste, Cut, Delete, Undo, Redo, Typing };
+
 struct CellWrite {
     int col = 0;
     int row = 0;

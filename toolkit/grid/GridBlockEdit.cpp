@@ -29,13 +29,14 @@
 
 namespace {
 
-enum class BlockKey { None, Paste, Copy, Cut, Delete, Undo, SelectAll, Menu };
+enum class BlockKey { None, Paste, Copy, Cut, Delete, Undo, Redo, SelectAll, Menu };
 
 BlockKey blockKey(const QKeyEvent& event) {
     const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
     const bool ctrl = mods == Qt::ControlModifier;
     const bool shift = mods == Qt::ShiftModifier;
     const bool plain = mods == Qt::NoModifier;
+    const bool ctrlShift = mods == (Qt::ControlModifier | Qt::ShiftModifier);
     switch (event.key()) {
     case Qt::Key_V:
         return ctrl ? BlockKey::Paste : BlockKey::None;
@@ -44,7 +45,9 @@ BlockKey blockKey(const QKeyEvent& event) {
     case Qt::Key_X:
         return ctrl ? BlockKey::Cut : BlockKey::None;
     case Qt::Key_Z:
-        return ctrl ? BlockKey::Undo : BlockKey::None;
+        return ctrl ? BlockKey::Undo : ctrlShift ? BlockKey::Redo : BlockKey::None;
+    case Qt::Key_Y:
+        return ctrl ? BlockKey::Redo : BlockKey::None;
     case Qt::Key_A:
         return ctrl ? BlockKey::SelectAll : BlockKey::None;
     case Qt::Key_Insert:
@@ -176,6 +179,11 @@ GridBlockEdit::GridBlockEdit(TStringGrid& grid)
     grid.installEventFilter(this);
     // A right press reaches the grid through its viewport.
     grid.viewport()->installEventFilter(this);
+    connect(&grid, &TStringGrid::EditingClosed, this,
+            [this](int col, int row, const std::string& before) {
+                // Called from a Qt signal: a failure (memory) goes to the error display.
+                EventGuard::Run([&] { typed(col, row, before); });
+            });
 }
 
 GridBlockEdit::~GridBlockEdit() {
@@ -252,6 +260,9 @@ bool GridBlockEdit::KeyPress(QKeyEvent* event) {
         case BlockKey::Undo:
             Undo();
             break;
+        case BlockKey::Redo:
+            Redo();
+            break;
         case BlockKey::SelectAll:
             SelectAll();
             break;
@@ -279,6 +290,8 @@ QMenu* GridBlockEdit::Menu() {
     const bool canPaste = canWrite && ClipboardText::MayHoldText(QClipboard::Clipboard);
     add("edit-undo", QMenu::tr("&Undo"), QKeySequence::Undo, canWrite && CanUndo(),
         [this] { Undo(); });
+    add("edit-redo", QMenu::tr("&Redo"), QKeySequence::Redo, canWrite && CanRedo(),
+        [this] { Redo(); });
     menu->addSeparator();
     add("edit-cut", QMenu::tr("Cu&t"), QKeySequence::Cut, canWrite, [this] { Cut(); });
     add("edit-copy", QMenu::tr("&Copy"), QKeySequence::Copy, true, [this] { Copy(); });
@@ -493,12 +506,14 @@ void GridBlockEdit::land(Prepared& prepared) {
         fill ? BlockShape::Rectangle(at.sel.col0, at.sel.row0, int(at.sel.Width()),
                                      int(at.sel.Height()))
              : BlockShape::Ragged(at.sel.col0, at.sel.row0, std::move(prepared.lengths));
-    // Taken right before the one write, so that it holds exactly what the write replaces.
-    BlockUndo undo = BlockUndo::Before(grid_.Store(), shape);
-    writeBlock(prepared.writes);
-    undo_ = std::move(undo);
+    undo_.Reserve();
+    // Swapped in, the writes come out holding exactly what they replaced.
+    grid_.SwapCells(prepared.writes);
+    const std::int64_t width = shape.Width();
+    const std::int64_t height = shape.Height();
     select(shape);
-    tellOf(grid_, TBlockAction::Paste, shape.Width(), shape.Height());
+    undo_.Add(TBlockAction::Paste, shape, std::move(prepared.writes));
+    tellOf(grid_, TBlockAction::Paste, width, height);
 }
 
 // --- copy, cut, delete --------------------------------------------------------
@@ -559,14 +574,19 @@ void GridBlockEdit::emptySelection(bool cut) {
     const Rect sel = selection();
     const BlockShape shape =
         BlockShape::Rectangle(sel.col0, sel.row0, int(sel.Width()), int(sel.Height()));
-    BlockUndo undo = BlockUndo::Before(grid_.Store(), shape);
-    // The cells that hold a text are the ones the record keeps.
-    CellWrites writes = undo.Writes(grid_.Store());
-    for (CellWrite& cell : writes.entries) {
-        cell.text.clear();
-    }
-    writeBlock(writes);
-    undo_ = std::move(undo);
+    // Only the cells that hold a text are written; each takes its text over
+    // from the store, which is what the undo brings back.
+    std::size_t count = 0;
+    grid_.Store().ForEachIn(sel.col0, sel.row0, sel.col1, sel.row1,
+                            [&](int, int, const std::string&) { ++count; });
+    CellWrites writes;
+    writes.entries.reserve(count);
+    grid_.Store().ForEachIn(
+        sel.col0, sel.row0, sel.col1, sel.row1,
+        [&](int col, int row, const std::string&) { writes.Add(col, row, {}); });
+    undo_.Reserve();
+    grid_.SwapCells(writes);
+    undo_.Add(cut ? TBlockAction::Cut : TBlockAction::Delete, shape, std::move(writes));
     tellOf(grid_, cut ? TBlockAction::Cut : TBlockAction::Delete, shape.Width(), shape.Height());
 }
 
@@ -575,25 +595,38 @@ void GridBlockEdit::SelectAll() {
                       grid_.RowCount() - 1);
 }
 
+void GridBlockEdit::typed(int col, int row, const std::string& before) {
+    CellWrites writes;
+    writes.Add(col, row, before);
+    undo_.Reserve();
+    undo_.Add(TBlockAction::Typing, BlockShape::Rectangle(col, row, 1, 1), std::move(writes));
+}
+
 // --- undo -------------------------------------------------------------------
 
 void GridBlockEdit::Undo() {
-    if (!writable() || !undo_.CanUndo()) {
+    if (!writable() || grid_.EditorMode() || !undo_.CanUndo()) {
         return;
     }
-    const CellWrites writes = undo_.Writes(grid_.Store());
-    BlockUndo redo = undo_.Reverse(grid_.Store());
-    writeBlock(writes);
-    undo_ = std::move(redo);
-    select(undo_.Shape());
-    tellOf(grid_, TBlockAction::Undo, undo_.Shape().Width(), undo_.Shape().Height());
+    BlockUndo::Step& step = undo_.ToUndo();
+    grid_.SwapCells(step.writes); // a failure leaves the step and the store as they were
+    undo_.Undone();
+    select(step.shape);
+    tellOf(grid_, TBlockAction::Undo, step.shape.Width(), step.shape.Height());
+}
+
+void GridBlockEdit::Redo() {
+    if (!writable() || grid_.EditorMode() || !undo_.CanRedo()) {
+        return;
+    }
+    BlockUndo::Step& step = undo_.ToRedo();
+    grid_.SwapCells(step.writes);
+    undo_.Redone();
+    select(step.shape);
+    tellOf(grid_, TBlockAction::Redo, step.shape.Width(), step.shape.Height());
 }
 
 // --- writing ------------------------------------------------------------------
-
-void GridBlockEdit::writeBlock(const CellWrites& writes) {
-    grid_.WriteCells(writes);
-}
 
 void GridBlockEdit::select(const BlockShape& shape) {
     grid_.SelectBlock(shape.Col(), shape.Row(), shape.LastCol(), shape.LastRow());

@@ -52,10 +52,15 @@ public:
     void Copy();
     void Cut();
     void Delete();
+    // Takes the last change (a block operation, or a closed editing of a
+    // cell) back; Redo puts the last change taken back again.
     void Undo();
+    void Redo();
+    bool CanUndo() const { return undo_.CanUndo(); }
+    bool CanRedo() const { return undo_.CanRedo(); }
+    const BlockUndo& History() const { return undo_; }
     // Every cell but the fixed ones, the first of them current.
     void SelectAll();
-    bool CanUndo() const { return undo_.CanUndo(); }
     // True from the paste's key until its block has landed (the clipboard's
     // owner may answer late, a big text is split on a worker): the grid takes
     // no keys, no presses and no second paste meanwhile; Escape gives it up.
@@ -95,8 +100,8 @@ private:
     bool writable() const;
     void copySelection();
     void emptySelection(bool cut);
-    // Every cell write of these operations goes through here.
-    void writeBlock(const CellWrites& writes);
+    // A closed editing of a cell, one step of the history.
+    void typed(int col, int row, const std::string& before);
     void select(const BlockShape& shape);
     void prepareInTurns(const Target& at, const QString& text);
     void land(Prepared& prepared);

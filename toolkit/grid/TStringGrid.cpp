@@ -188,6 +188,42 @@ void TStringGrid::WriteCells(const CellWrites& writes) {
     cellsWritten(writes);
 }
 
+void TStringGrid::SwapCells(CellWrites& writes) {
+    if (writes.Empty()) {
+        return;
+    }
+    std::vector<CellWrite>& entries = writes.entries;
+    // Which entries fill a cell: after their swap they hold what they replaced.
+    std::vector<bool> fills(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        fills[i] = !entries[i].text.empty();
+    }
+    std::size_t done = 0;
+    try {
+        // Filling first: a failure there is undone by swapping back, which
+        // empties or exchanges and so cannot fail again.
+        for (; done < entries.size(); ++done) {
+            if (fills[done]) {
+                store_.Swap(entries[done].col, entries[done].row, entries[done].text);
+            }
+        }
+    } catch (...) {
+        while (done > 0) {
+            --done;
+            if (fills[done]) {
+                store_.Swap(entries[done].col, entries[done].row, entries[done].text);
+            }
+        }
+        throw;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!fills[i]) {
+            store_.Swap(entries[i].col, entries[i].row, entries[i].text);
+        }
+    }
+    cellsWritten(writes);
+}
+
 void TStringGrid::writeStore(const CellWrites& writes) {
     // What each write replaced, kept only where it was not empty: writing
     // into empty cells, as a paste mostly does, costs nothing extra.
@@ -585,6 +621,7 @@ void TStringGrid::openEditor(bool selectAll) {
         connect(editor_, &GridEditor::Edited, this, &TStringGrid::storeEdit);
     }
     showCurrent(); // an editor out of sight would take keys unseen
+    editBefore_ = Cells(Col(), Row());
     editor_->Open(Col(), Row(), CellRect(Col(), Row()),
                   selectAll ? GridEditor::Start::SelectAll : GridEditor::Start::CaretAtEnd);
 }
@@ -595,6 +632,13 @@ void TStringGrid::closeEditor() {
     }
     editor_->Close();
     viewport()->update();
+    const int col = editor_->Col();
+    const int row = editor_->Row();
+    if (Cells(col, row) != editBefore_) {
+        const std::string before = std::move(editBefore_);
+        editBefore_.clear();
+        emit EditingClosed(col, row, before);
+    }
 }
 
 void TStringGrid::placeEditor() {

@@ -28,7 +28,6 @@ using TGridOptions = unsigned;
 
 // What a block operation did, so that the window can tell assistive tools:
 // the operation and the size of the block it wrote.
-enum class TBlockAction { Paste, Cut, Delete, Undo };
 using TBlockEditEvent = std::function<void(TBlockAction action, int cols, int rows)>;
 
 class TStringGrid : public QAbstractScrollArea {
@@ -91,6 +90,11 @@ public:
     // them and tells assistive tools, once. All or nothing: on a failure
     // (memory) the store is as before and the failure goes on.
     void WriteCells(const CellWrites& writes);
+    // As WriteCells, but each entry takes over the text it replaced ("" for an
+    // empty cell) instead of a copy, so that the writes become their own undo,
+    // and swapping them again their redo. All or nothing, and only filling
+    // empty cells can fail: those are done first, emptying last.
+    void SwapCells(CellWrites& writes);
     const CellStore& Store() const { return store_; }
 
     int Col() const { return cols_.Current(); }
@@ -123,6 +127,11 @@ public:
     // the anchor: a Shift move goes on from the far corner, as after a paste
     // or Select All in a spreadsheet.
     void SelectBlock(int col, int row, int lastCol, int lastRow);
+
+signals:
+    // An editing of a cell ended (the editor closed) having changed its text
+    // from before.
+    void EditingClosed(int col, int row, const std::string& before);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -181,6 +190,8 @@ private:
     TColor color_ = clWindow;
     CellStore store_;
     GridEditor* editor_ = nullptr; // made on first use
+    // The open editor's cell as it was when the editing began.
+    std::string editBefore_;
     bool wasActive_ = false;
     bool wantHorizontalBar_ = false;
     bool wantVerticalBar_ = false;

@@ -550,7 +550,9 @@ TEST_F(GridBlockEditTest, DeleteOfTheWholeLargestGridTouchesOnlyStoredCells) {
     EXPECT_EQ(grid_->Cells(INT_MAX - 1, INT_MAX - 1), "2");
 }
 
-TEST_F(GridBlockEditTest, UndoTakesThePasteBackAndAgainPutsItBack) {
+class GridRedoKeys : public GridBlockEditTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(GridRedoKeys, UndoTakesThePasteBackAndRedoPutsItBack) {
     grid_->SetCells(1, 0, "old");
     SetClipboard("a\tb\tc\nd");
     Key(Qt::Key_V, kCtrl);
@@ -560,14 +562,80 @@ TEST_F(GridBlockEditTest, UndoTakesThePasteBackAndAgainPutsItBack) {
     EXPECT_EQ(grid_->Cells(2, 0), "");
     EXPECT_EQ(grid_->Cells(0, 1), "");
     EXPECT_EQ(grid_->Store().Size(), 1u);
+    // Nothing older to take back: a second undo changes nothing.
     Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(grid_->Cells(1, 0), "old");
+    Key(GetParam().key, GetParam().mods);
     EXPECT_EQ(grid_->Cells(0, 0), "a");
     EXPECT_EQ(grid_->Cells(1, 0), "b");
     EXPECT_EQ(grid_->Cells(2, 0), "c");
     EXPECT_EQ(grid_->Cells(0, 1), "d");
     EXPECT_EQ(grid_->Store().Size(), 4u);
-    EXPECT_EQ(edited_.back(), (Edited{TBlockAction::Undo, 3, 2}));
+    EXPECT_EQ(edited_, (std::vector<Edited>{{TBlockAction::Paste, 3, 2},
+                                            {TBlockAction::Undo, 3, 2},
+                                            {TBlockAction::Redo, 3, 2}}));
     EXPECT_TRUE(clicks_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GridRedoKeys,
+                         ::testing::Values(KeyCase{"CtrlY", Qt::Key_Y, kCtrl},
+                                           KeyCase{"CtrlShiftZ", Qt::Key_Z, kCtrl | kShift}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridBlockEditTest, UndoTakesBackTheTypingAfterAPasteBeforeThePaste) {
+    SetClipboard("1\t2\n3\t4");
+    Key(Qt::Key_V, kCtrl);
+    Type("99"); // opens the editor over (0, 0)
+    Key(Qt::Key_Return);
+    ASSERT_FALSE(grid_->EditorMode());
+    Key(Qt::Key_Right);
+    Type("7");
+    Key(Qt::Key_Down); // closes this editing too
+    ASSERT_EQ(grid_->Cells(1, 0), "7");
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(grid_->Cells(1, 0), "2");
+    EXPECT_EQ(grid_->Cells(0, 0), "99");
+    EXPECT_EQ(grid_->Col(), 1);
+    EXPECT_EQ(grid_->Row(), 0);
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(grid_->Cells(0, 0), "1");
+    EXPECT_EQ(grid_->Cells(1, 1), "4");
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(grid_->Store().Size(), 0u);
+    Key(Qt::Key_Y, kCtrl);
+    Key(Qt::Key_Y, kCtrl);
+    Key(Qt::Key_Y, kCtrl);
+    EXPECT_EQ(grid_->Cells(0, 0), "99");
+    EXPECT_EQ(grid_->Cells(1, 0), "7");
+    EXPECT_EQ(grid_->Cells(0, 1), "3");
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(GridBlockEditTest, WhileTheEditorIsOpenCtrlZIsTheBoxsOwn) {
+    grid_->SetCells(0, 0, "5");
+    SetClipboard("1");
+    Key(Qt::Key_Delete);
+    Key(Qt::Key_F2);
+    Type("8");
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_TRUE(grid_->EditorMode());
+    EXPECT_EQ(grid_->Cells(0, 0), "");
+    EXPECT_TRUE(edited_.back() == (Edited{TBlockAction::Delete, 1, 1}));
+    Key(Qt::Key_Return);
+    // The editing changed nothing in the end: the delete is the last step.
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(grid_->Cells(0, 0), "5");
+}
+
+TEST_F(GridBlockEditTest, NewChangeAfterAnUndoLeavesNothingToRedo) {
+    SetClipboard("1");
+    Key(Qt::Key_V, kCtrl);
+    Key(Qt::Key_Z, kCtrl);
+    Type("4");
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Y, kCtrl);
+    EXPECT_EQ(grid_->Cells(0, 0), "4");
+    EXPECT_FALSE(edit_->CanRedo());
 }
 
 TEST_F(GridBlockEditTest, UndoOfACutBringsTheTextsBack) {
@@ -620,7 +688,8 @@ TEST_P(GridEditMenu, OffersTheEditBoxActionsGreyedWhenTheyCannotAct) {
             }
         }
     }
-    EXPECT_EQ(texts, (QStringList{"&Undo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"}));
+    EXPECT_EQ(texts,
+              (QStringList{"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"}));
     EXPECT_EQ(enabled, (QStringList{"Cu&t", "&Copy", "Delete", "Select All"}));
     menu->close();
     EXPECT_TRUE(clicks_.empty());
@@ -650,9 +719,23 @@ TEST_F(GridBlockEditTest, MenuActionsActOnTheSelection) {
     menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->findChild<QAction*>("edit-undo")->isEnabled());
+    EXPECT_FALSE(menu->findChild<QAction*>("edit-redo")->isEnabled());
     menu->findChild<QAction*>("edit-paste")->trigger();
     EXPECT_EQ(grid_->Cells(0, 0), "7");
     menu->close();
+    Key(Qt::Key_Menu);
+    menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>("edit-undo")->trigger();
+    menu->close();
+    EXPECT_EQ(grid_->Cells(0, 0), "");
+    Key(Qt::Key_Menu);
+    menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->findChild<QAction*>("edit-redo")->isEnabled());
+    menu->findChild<QAction*>("edit-redo")->trigger();
+    menu->close();
+    EXPECT_EQ(grid_->Cells(0, 0), "7");
     Key(Qt::Key_Menu);
     menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
