@@ -269,3 +269,44 @@ void CellStore::mergeWithNext(std::size_t index) {
     firstKeys_.erase(firstKeys_.begin() + std::ptrdiff_t(index) + 1);
     lastChunk_ = index;
 }
+
+void CellStore::tidyChunks() {
+    // One pass, in place: empty chunks go, a thin one joins the one before
+    // when both fit in one chunk (only saving memory: skipped without it).
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < chunks_.size(); ++i) {
+        Chunk& chunk = chunks_[i];
+        if (chunk.keys.empty()) {
+            continue;
+        }
+        if (out > 0) {
+            Chunk& before = chunks_[out - 1];
+            const bool thin =
+                before.keys.size() < kChunkCapacity / 4 || chunk.keys.size() < kChunkCapacity / 4;
+            if (thin && before.keys.size() + chunk.keys.size() <= kChunkCapacity) {
+                try {
+                    before.keys.reserve(before.keys.size() + chunk.keys.size());
+                    before.texts.reserve(before.texts.size() + chunk.texts.size());
+                    before.keys.insert(before.keys.end(), chunk.keys.begin(), chunk.keys.end());
+                    before.texts.insert(before.texts.end(),
+                                        std::make_move_iterator(chunk.texts.begin()),
+                                        std::make_move_iterator(chunk.texts.end()));
+                    chunk.keys.clear();
+                    chunk.texts.clear();
+                    continue;
+                } catch (const std::bad_alloc&) {
+                    // kept apart
+                }
+            }
+        }
+        if (out != i) {
+            chunks_[out] = std::move(chunk);
+        }
+        firstKeys_[out] = chunks_[out].keys.front();
+        ++out;
+    }
+    chunks_.erase(chunks_.begin() + std::ptrdiff_t(out), chunks_.end());
+    firstKeys_.erase(firstKeys_.begin() + std::ptrdiff_t(out), firstKeys_.end());
+    lastChunk_ = 0;
+    lastPos_ = 0;
+}

@@ -216,12 +216,32 @@ void TStringGrid::SwapCells(CellWrites& writes) {
         }
         throw;
     }
+    emptyCells(entries, fills);
+    cellsWritten(writes);
+}
+
+void TStringGrid::emptyCells(std::vector<CellWrite>& entries, const std::vector<bool>& fills) {
+    // A block comes column by column, the store's order: its cells then
+    // leave in one walk, whole ranges at once. Neither way can fail.
+    bool inOrder = true;
+    const CellWrite* last = nullptr;
+    for (std::size_t i = 0; i < entries.size() && inOrder; ++i) {
+        if (!fills[i]) {
+            const CellWrite& at = entries[i];
+            inOrder = last == nullptr || last->col < at.col ||
+                      (last->col == at.col && last->row < at.row);
+            last = &at;
+        }
+    }
+    if (inOrder) {
+        store_.TakeTexts(entries, [&](std::size_t i) { return !fills[i]; });
+        return;
+    }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!fills[i]) {
             store_.Swap(entries[i].col, entries[i].row, entries[i].text);
         }
     }
-    cellsWritten(writes);
 }
 
 void TStringGrid::writeStore(const CellWrites& writes) {

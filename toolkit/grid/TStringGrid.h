@@ -174,6 +174,7 @@ private:
     void editorTab(bool next);
     void storeEdit(const QString& text);
     void writeStore(const CellWrites& writes);
+    void emptyCells(std::vector<CellWrite>& entries, const std::vector<bool>& fills);
     void cellsWritten(const CellWrites& writes);
 
     bool isActiveControl() const;
