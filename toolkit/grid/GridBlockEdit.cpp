@@ -12,6 +12,9 @@
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -142,6 +145,20 @@ void checkReach(int col, int row, std::int64_t width, std::int64_t height) {
                         std::to_string(row) + " would reach past row " + std::to_string(last) +
                         ": nothing was pasted");
     }
+}
+
+// After a big block's texts and chunks were freed: glibc keeps freed memory
+// in its arenas for later use unless asked, so the program would stay as big
+// as its largest block ever was. Small changes leave it be (it costs time).
+void giveBackMemory(std::size_t cells) {
+#ifdef __GLIBC__
+    constexpr std::size_t kWorthIt = 65536;
+    if (cells >= kWorthIt) {
+        malloc_trim(0);
+    }
+#else
+    (void)cells;
+#endif
 }
 
 std::int64_t widest(const std::vector<int>& lengths) {
@@ -586,7 +603,9 @@ void GridBlockEdit::emptySelection(bool cut) {
         [&](int col, int row, const std::string&) { writes.Add(col, row, {}); });
     undo_.Reserve();
     grid_.SwapCells(writes);
+    const std::size_t emptied = writes.Size();
     undo_.Add(cut ? TBlockAction::Cut : TBlockAction::Delete, shape, std::move(writes));
+    giveBackMemory(emptied);
     tellOf(grid_, cut ? TBlockAction::Cut : TBlockAction::Delete, shape.Width(), shape.Height());
 }
 
@@ -611,6 +630,7 @@ void GridBlockEdit::Undo() {
     BlockUndo::Step& step = undo_.ToUndo();
     grid_.SwapCells(step.writes); // a failure leaves the step and the store as they were
     undo_.Undone();
+    giveBackMemory(step.writes.Size());
     select(step.shape);
     tellOf(grid_, TBlockAction::Undo, step.shape.Width(), step.shape.Height());
 }
@@ -622,6 +642,7 @@ void GridBlockEdit::Redo() {
     BlockUndo::Step& step = undo_.ToRedo();
     grid_.SwapCells(step.writes);
     undo_.Redone();
+    giveBackMemory(step.writes.Size());
     select(step.shape);
     tellOf(grid_, TBlockAction::Redo, step.shape.Width(), step.shape.Height());
 }
