@@ -27,6 +27,10 @@ public:
     int LastCol() const { return col_ + width_ - 1; }
     int LastRow() const { return row_ + height_ - 1; }
     bool Contains(int col, int row) const;
+    // The length of row r (0 .. Height() - 1) from the left column.
+    int RowLength(int r) const {
+        return rowLengths_.empty() ? width_ : rowLengths_[std::size_t(r)];
+    }
 
 private:
     int col_ = 0;

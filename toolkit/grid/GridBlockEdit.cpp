@@ -117,11 +117,26 @@ CellWrites columnByColumn(int col, int row, std::string_view text, const std::ve
 }
 
 // Tells the grid's owner what a block operation did.
-void tellOf(const TStringGrid& grid, TBlockAction action, std::int64_t cols, std::int64_t rows) {
+void tellOf(const TStringGrid& grid, TBlockAction action, std::int64_t cols, std::int64_t rows,
+            std::int64_t outside = 0) {
     if (grid.OnBlockEdit) {
         const TBlockEditEvent told = grid.OnBlockEdit; // a copy: it may be reassigned
-        told(action, int(cols), int(rows));
+        told(TBlockEdit{action, int(cols), int(rows), outside, grid.Cells(grid.Col(), grid.Row())});
     }
+}
+
+// The cells of a block that lie beyond the grid's last column or row.
+std::int64_t cellsOutside(const TStringGrid& grid, const BlockShape& shape) {
+    const std::int64_t cols = grid.ColCount();
+    std::int64_t outside = 0;
+    for (int r = 0; r < shape.Height(); ++r) {
+        const std::int64_t row = std::int64_t(shape.Row()) + r;
+        const std::int64_t length = shape.RowLength(r);
+        const std::int64_t inside =
+            row < grid.RowCount() ? std::clamp<std::int64_t>(cols - shape.Col(), 0, length) : 0;
+        outside += length - inside;
+    }
+    return outside;
 }
 
 std::string cellCount(std::int64_t width, std::int64_t height) {
@@ -137,13 +152,13 @@ void checkReach(int col, int row, std::int64_t width, std::int64_t height) {
     const int last = GridBlockEdit::kLastAddress;
     if (col + width - 1 > last) {
         throw Exception("A block of " + cellCount(width, height) + " cells from column " +
-                        std::to_string(col) + " would reach past column " + std::to_string(last) +
-                        ": nothing was pasted");
+                        std::to_string(std::int64_t(col) + 1) + " would reach past column " +
+                        std::to_string(std::int64_t(last) + 1) + ": nothing was pasted");
     }
     if (row + height - 1 > last) {
         throw Exception("A block of " + cellCount(width, height) + " cells from row " +
-                        std::to_string(row) + " would reach past row " + std::to_string(last) +
-                        ": nothing was pasted");
+                        std::to_string(std::int64_t(row) + 1) + " would reach past row " +
+                        std::to_string(std::int64_t(last) + 1) + ": nothing was pasted");
     }
 }
 
@@ -397,7 +412,11 @@ void GridBlockEdit::pasteAt(const Target& at, const std::optional<QString>& text
     if (!text) {
         throw ClipboardText::NoAnswer();
     }
-    if (pasting_ || text->isEmpty() || grid_.EditorMode()) {
+    if (pasting_ || grid_.EditorMode()) {
+        return;
+    }
+    if (text->isEmpty()) {
+        tellOf(grid_, TBlockAction::NothingToPaste, 0, 0);
         return;
     }
     if (text->size() > inTurnsChars_) {
@@ -528,15 +547,18 @@ void GridBlockEdit::land(Prepared& prepared) {
     grid_.SwapCells(prepared.writes);
     const std::int64_t width = shape.Width();
     const std::int64_t height = shape.Height();
+    const std::int64_t outside = cellsOutside(grid_, shape);
     select(shape);
     undo_.Add(TBlockAction::Paste, shape, std::move(prepared.writes));
-    tellOf(grid_, TBlockAction::Paste, width, height);
+    tellOf(grid_, TBlockAction::Paste, width, height, outside);
 }
 
 // --- copy, cut, delete --------------------------------------------------------
 
 void GridBlockEdit::Copy() {
     copySelection();
+    const Rect sel = selection();
+    tellOf(grid_, TBlockAction::Copy, sel.Width(), sel.Height());
 }
 
 void GridBlockEdit::copySelection() {

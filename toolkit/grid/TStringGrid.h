@@ -26,9 +26,17 @@ class GridEditor;
 
 using TGridOptions = unsigned;
 
-// What a block operation did, so that the window can tell assistive tools:
-// the operation and the size of the block it wrote.
-using TBlockEditEvent = std::function<void(TBlockAction action, int cols, int rows)>;
+// What a block operation did, so that the window can tell the user: the
+// operation, the size of its block, how many of the block's cells lie beyond
+// the grid's edge, and the current cell's text afterwards.
+struct TBlockEdit {
+    TBlockAction action = TBlockAction::Paste;
+    int cols = 0;
+    int rows = 0;
+    std::int64_t outside = 0;
+    std::string current;
+};
+using TBlockEditEvent = std::function<void(const TBlockEdit& edit)>;
 
 class TStringGrid : public QAbstractScrollArea {
     Q_OBJECT

@@ -22,8 +22,10 @@ public:
     void SetUp() override {
         GridTest::SetUp();
         edit_ = new GridBlockEdit(*grid_); // the grid owns it
-        grid_->OnBlockEdit = [this](TBlockAction action, int cols, int rows) {
-            edited_.push_back({action, cols, rows});
+        grid_->OnBlockEdit = [this](const TBlockEdit& edit) {
+            edited_.push_back({edit.action, edit.cols, edit.rows});
+            outside_.push_back(edit.outside);
+            current_.push_back(edit.current);
         };
         EventGuard::SetHandler(
             [this](const Exception& error) { errors_.push_back(error.Message()); });
@@ -47,6 +49,8 @@ public:
 
     GridBlockEdit* edit_ = nullptr;
     std::vector<Edited> edited_;
+    std::vector<std::int64_t> outside_;
+    std::vector<std::string> current_;
     std::vector<std::string> errors_;
 };
 
@@ -381,6 +385,28 @@ TEST_F(GridBlockEditTest, PasteKeepsCellsBeyondTheGridAndTheirTextsAsTheyStand) 
     EXPECT_TRUE(errors_.empty());
 }
 
+TEST_F(GridBlockEditTest, PasteTellsHowManyCellsLieBeyondTheGridAndWhatTheCurrentCellHolds) {
+    MoveTo(3, 3);
+    SetClipboard("1\t2\t3\n4\n5\t6");
+    Key(Qt::Key_V, kCtrl);
+    // Of rows 3, 4, 5 of a 5 x 5 grid: (5, 3), the whole of row 5.
+    ASSERT_EQ(outside_.size(), 1u);
+    EXPECT_EQ(outside_[0], 1 + 2);
+    EXPECT_EQ(current_[0], "1");
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(outside_.back(), 0);
+    EXPECT_EQ(current_.back(), "");
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(current_.back(), "1");
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(GridBlockEditTest, CopyIsToldWithItsSize) {
+    Key(Qt::Key_Right, kShift);
+    Key(Qt::Key_C, kCtrl);
+    EXPECT_EQ(edited_, (std::vector<Edited>{{TBlockAction::Copy, 2, 1}}));
+}
+
 TEST_F(GridBlockEditTest, WideRaggedBlockLandsCellForCell) {
     // Wider than the strips the block is taken in, rows of differing lengths.
     const int lengths[] = {37, 5, 0, 20};
@@ -418,7 +444,7 @@ TEST_F(GridBlockEditTest, ClipboardWithoutTextDoesNothing) {
     QGuiApplication::clipboard()->clear();
     Key(Qt::Key_V, kCtrl);
     EXPECT_EQ(grid_->Cells(0, 0), "kept");
-    EXPECT_TRUE(edited_.empty());
+    EXPECT_EQ(edited_, (std::vector<Edited>{{TBlockAction::NothingToPaste, 0, 0}}));
     EXPECT_TRUE(errors_.empty());
 }
 
@@ -428,9 +454,11 @@ TEST_F(GridBlockEditTest, BlockPastTheLastAddressPastesNothingAndSaysSo) {
     SetClipboard("1\t2\n3\t4");
     Key(Qt::Key_V, kCtrl);
     ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("past column 2147483646"), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find("past column 2147483647"), std::string::npos) << errors_[0];
     EXPECT_EQ(grid_->Store().Size(), 0u);
-    // One column narrower fits up to column 2147483646; rows are checked as well.
+    // Places are counted as a reader speaks them, from 1: the block starts at
+    // column 2147483647, the last there is. One column narrower fits; rows are
+    // checked as well.
     MoveTo(0, 0);
     grid_->SetCells(0, 0, "");
     Key(Qt::Key_End, kCtrl);
@@ -440,7 +468,7 @@ TEST_F(GridBlockEditTest, BlockPastTheLastAddressPastesNothingAndSaysSo) {
     SetClipboard("1\t2\n3\t4\n5\t6");
     Key(Qt::Key_V, kCtrl);
     ASSERT_EQ(errors_.size(), 2u);
-    EXPECT_NE(errors_[1].find("past row 2147483646"), std::string::npos) << errors_[1];
+    EXPECT_NE(errors_[1].find("past row 2147483647"), std::string::npos) << errors_[1];
     EXPECT_EQ(grid_->Store().Size(), 0u);
     SetClipboard("1\t2\n3\t4");
     Key(Qt::Key_V, kCtrl);
@@ -456,7 +484,7 @@ TEST_F(GridBlockEditTest, BigBlockPastTheLastAddressPastesNothingAndSaysSo) {
     Key(Qt::Key_V, kCtrl);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !edit_->Pasting(); }, 10000));
     ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("past column 2147483646"), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find("past column 2147483647"), std::string::npos) << errors_[0];
     EXPECT_EQ(grid_->Store().Size(), 0u);
     EXPECT_TRUE(edited_.empty());
 }
