@@ -2,7 +2,10 @@
 """A matrix through the real X clipboard: pasted from another program, copied
 back to one, and the grid's edit menu opened by a right press and the Menu key."""
 
+import os
+import signal
 import subprocess
+import time
 
 import pyatspi
 
@@ -152,3 +155,35 @@ def case_clipboard_undo_redo_over_typing(p):
         wait_until(lambda: current_cell(p) == ("column 0, row 0", text),
                    f"{keys}: {what} (shows {current_cell(p)})")
     check(p.alert() is None, "an error box appeared around undo and redo")
+
+
+def case_clipboard_slow_owner(p):
+    """An owner that answers late: the block lands where Ctrl+V was pressed,
+    keys meanwhile write and move nothing, and Escape gives a paste up."""
+    form_grid(p, "3")
+    click_cell(p, 0, 0)
+    key("Return")
+    clipboard = Clipboard("1\t2\n")
+    try:
+        os.kill(clipboard.process.pid, signal.SIGSTOP)
+        key("ctrl+v", "Right", "Down")
+        type_text("55")
+        key("Return")
+        time.sleep(0.6)
+        os.kill(clipboard.process.pid, signal.SIGCONT)
+        wait_until(lambda: current_cell(p) == ("column 0, row 0", "1"),
+                   f"the late block to land at (0, 0) (shows {current_cell(p)})")
+        key("Right", "Down")
+        wait_until(lambda: current_cell(p) == ("column 1, row 1", ""),
+                   f"nothing typed into (1, 1) while the paste waited (shows {current_cell(p)})")
+        os.kill(clipboard.process.pid, signal.SIGSTOP)
+        key("ctrl+v", "Escape", "Left")
+        wait_until(lambda: current_cell(p) == ("column 0, row 1", ""),
+                   f"keys to work at once after Escape (shows {current_cell(p)})")
+        os.kill(clipboard.process.pid, signal.SIGCONT)
+        time.sleep(0.5)
+        check(current_cell(p) == ("column 0, row 1", ""),
+              f"the paste given up landed after all (shows {current_cell(p)})")
+    finally:
+        clipboard.close()
+    check(p.alert() is None, "an error box appeared around the late pastes")
