@@ -538,19 +538,20 @@ void GridBlockEdit::land(Prepared& prepared) {
         checkReach(at.sel.col0, at.sel.row0, widest(prepared.lengths),
                    std::int64_t(prepared.lengths.size()));
     }
-    const BlockShape shape =
+    BlockShape shape =
         fill ? BlockShape::Rectangle(at.sel.col0, at.sel.row0, int(at.sel.Width()),
                                      int(at.sel.Height()))
              : BlockShape::Ragged(at.sel.col0, at.sel.row0, std::move(prepared.lengths));
-    undo_.Reserve();
-    // Swapped in, the writes come out holding exactly what they replaced.
-    grid_.SwapCells(prepared.writes);
-    const std::int64_t width = shape.Width();
-    const std::int64_t height = shape.Height();
+    const BlockShape corners =
+        BlockShape::Rectangle(shape.Col(), shape.Row(), shape.Width(), shape.Height());
     const std::int64_t outside = cellsOutside(grid_, shape);
-    select(shape);
-    undo_.Add(TBlockAction::Paste, shape, std::move(prepared.writes));
-    tellOf(grid_, TBlockAction::Paste, width, height, outside);
+    undo_.Reserve();
+    // Swapped in, the writes come out holding exactly what they replaced;
+    // recorded at once, where nothing can fail any more.
+    grid_.SwapCells(prepared.writes);
+    undo_.Add(TBlockAction::Paste, std::move(shape), std::move(prepared.writes));
+    select(corners);
+    tellOf(grid_, TBlockAction::Paste, corners.Width(), corners.Height(), outside);
 }
 
 // --- copy, cut, delete --------------------------------------------------------
@@ -611,8 +612,10 @@ void GridBlockEdit::Delete() {
 
 void GridBlockEdit::emptySelection(bool cut) {
     const Rect sel = selection();
-    const BlockShape shape =
+    BlockShape shape =
         BlockShape::Rectangle(sel.col0, sel.row0, int(sel.Width()), int(sel.Height()));
+    const std::int64_t width = sel.Width();
+    const std::int64_t height = sel.Height();
     // Only the cells that hold a text are written; each takes its text over
     // from the store, which is what the undo brings back.
     std::size_t count = 0;
@@ -626,9 +629,9 @@ void GridBlockEdit::emptySelection(bool cut) {
     undo_.Reserve();
     grid_.SwapCells(writes);
     const std::size_t emptied = writes.Size();
-    undo_.Add(cut ? TBlockAction::Cut : TBlockAction::Delete, shape, std::move(writes));
+    undo_.Add(cut ? TBlockAction::Cut : TBlockAction::Delete, std::move(shape), std::move(writes));
     giveBackMemory(emptied);
-    tellOf(grid_, cut ? TBlockAction::Cut : TBlockAction::Delete, shape.Width(), shape.Height());
+    tellOf(grid_, cut ? TBlockAction::Cut : TBlockAction::Delete, width, height);
 }
 
 void GridBlockEdit::SelectAll() {
