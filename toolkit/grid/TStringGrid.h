@@ -141,6 +141,10 @@ signals:
     // from before.
     void EditingClosed(int col, int row, const std::string& before);
 
+signals:
+    // The selected range (anchor to current cell) is another one now.
+    void SelectionChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
