@@ -15,6 +15,12 @@ Figures:
   sums s       the click on "Racunaj" until both sums show, after forming N
   copy s       Ctrl+C over the whole block until another program (xclip) has
                read all of it
+  delete s, undo delete s, redo delete s, undo paste s, redo paste s, cut s
+               each key over the whole block until the current cell shows its
+               new text (the grid answers again); "x paste" below is each of
+               them over the paste of the same block, in the same run
+  undone MiB   resident memory after the paste was taken back (the store then
+               holds nothing) against before the paste
   longest gap  the longest a question over the accessibility bus waited for
                an answer while the 50 MB paste went on
 Then the big block once more from an owner that offers it as a spreadsheet
@@ -147,12 +153,38 @@ def measure(binary, n, html=False):
         wait_until(lambda: read_clipboard() == text, "the copy read back whole", timeout=120,
                    interval=0.01)
         copy_s = time.monotonic() - start
+        erase = erasing(p, n, before)
         check(p.alert() is None, "an error box came up")
         return {"paste s": paste_s, "growth MiB": growth,
                 "store MiB": n * n * STORE_BYTES_PER_CELL / (1 << 20), "sums s": sums_s,
-                "copy s": copy_s}
+                "copy s": copy_s, **erase}
     finally:
         p.stop()
+
+
+def erasing(p, n, rss_before):
+    """Delete, undo and redo over the whole block selected by the copy, then
+    the paste taken back and put back, then a cut: each key until the current
+    cell shows the text it leads to."""
+    far = value(n - 1, n - 1)
+    steps = [("delete s", "Delete", ""), ("undo delete s", "ctrl+z", "7"),
+             ("redo delete s", "ctrl+y", ""), (None, "ctrl+z", "7"),
+             ("undo paste s", "ctrl+z", ""), ("redo paste s", "ctrl+y", "7"),
+             ("cut s", "ctrl+x", "")]
+    check(current_cell(p)[1] == far, f"the far corner current before Delete ({current_cell(p)})")
+    figures = {}
+    for name, keys, text in steps:
+        start = time.monotonic()
+        key(keys)
+        wait_until(lambda: (current_cell(p) or ("", None))[1] == text,
+                   f"{keys} to leave {text!r} in the current cell", timeout=120, interval=0.01)
+        if name is not None:
+            figures[name] = time.monotonic() - start
+        if name == "undo paste s":
+            time.sleep(0.5)
+            figures["undone MiB"] = (p.rss_kib() - rss_before) / 1024
+    return figures
+
 
 
 def longest_gap(binary, size):
@@ -210,10 +242,15 @@ def main():
               for n in results}
     for k in median[SMALL]:
         ratio = median[big][k] / median[SMALL][k] if median[SMALL][k] > 0 else float("nan")
-        print(f"{k:11} {SMALL} x {SMALL} {median[SMALL][k]:8.3f}   {big} x {big} "
+        print(f"{k:13} {SMALL} x {SMALL} {median[SMALL][k]:8.3f}   {big} x {big} "
               f"{median[big][k]:8.3f}   ratio {ratio:7.1f}")
     print(f"growth / store need at {big} x {big}: "
           f"{median[big]['growth MiB'] / median[big]['store MiB']:.2f}")
+    for k in ("delete s", "undo delete s", "redo delete s", "undo paste s", "redo paste s",
+              "cut s"):
+        print(f"{k:13} x paste at {big} x {big}: {median[big][k] / median[big]['paste s']:.2f}")
+    print(f"resident after the paste taken back / store need at {big} x {big}: "
+          f"{median[big]['undone MiB'] / median[big]['store MiB']:.2f}")
     if os.environ.get("HTML", "1") != "0":
         html = [measure(binary, big, html=True) for _ in range(rounds)]
         for figures in html:

@@ -111,17 +111,22 @@ Outcome ReadOnWorker(QClipboard::Mode mode, const std::optional<RicherFormat>& r
     return outcome;
 }
 
-void Deliver(const std::shared_ptr<Delivery>& delivery, Outcome outcome, Answer answer) {
+void Deliver(const std::shared_ptr<Delivery>& delivery, Outcome outcome, Answer answer,
+             std::function<void()> unanswered) {
     const std::lock_guard lock(delivery->mutex);
     if (delivery->context == nullptr) {
         return;
     }
     QMetaObject::invokeMethod(
         delivery->context,
-        [delivery, outcome = std::move(outcome), answer = std::move(answer)]() mutable {
+        [delivery, outcome = std::move(outcome), answer = std::move(answer),
+         unanswered = std::move(unanswered)]() mutable {
             QObject::disconnect(delivery->watch);
             // Called from the event loop: nothing may unwind through Qt.
             EventGuard::Run([&] {
+                if ((outcome.outOfMemory || outcome.refusal != nullptr) && unanswered) {
+                    unanswered();
+                }
                 if (outcome.outOfMemory) {
                     throw std::bad_alloc();
                 }
@@ -168,7 +173,7 @@ QString TextAtHand(QClipboard::Mode mode, const std::optional<RicherFormat>& ric
 } // namespace
 
 bool Read(QClipboard::Mode mode, QObject* context, Answer answer,
-          std::optional<RicherFormat> richer) {
+          std::optional<RicherFormat> richer, std::function<void()> unanswered) {
     std::atomic<bool>& flag = PendingFlag(mode);
     if (flag.load()) {
         return false;
@@ -186,10 +191,10 @@ bool Read(QClipboard::Mode mode, QObject* context, Answer answer,
     });
     try {
         std::thread([mode, delivery, answer = std::move(answer), richer = std::move(richer),
-                     &flag]() mutable {
+                     unanswered = std::move(unanswered), &flag]() mutable {
             Outcome outcome = ReadOnWorker(mode, richer);
             flag.store(false);
-            Deliver(delivery, std::move(outcome), std::move(answer));
+            Deliver(delivery, std::move(outcome), std::move(answer), std::move(unanswered));
         }).detach();
     } catch (...) {
         flag.store(false);

@@ -36,8 +36,10 @@ constexpr std::size_t kMaxBytes = std::size_t(256) << 20;
 // Called later, answer runs under the event guard: an error escaping it, a
 // refused read or one that ran out of memory (answer then is not called)
 // reaches the error display. Called at once, its errors leave Read to the caller.
+// unanswered, where given, is called instead of answer, just before the box,
+// when a read ends in one: the caller may be waiting for an answer.
 bool Read(QClipboard::Mode mode, QObject* context, Answer answer,
-          std::optional<RicherFormat> richer = std::nullopt);
+          std::optional<RicherFormat> richer = std::nullopt, std::function<void()> unanswered = {});
 
 // The error a paste reports when the owner did not answer in time.
 Exception NoAnswer();

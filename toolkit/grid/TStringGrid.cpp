@@ -189,6 +189,62 @@ void TStringGrid::WriteCells(const CellWrites& writes) {
     cellsWritten(writes);
 }
 
+void TStringGrid::SwapCells(CellWrites& writes) {
+    if (writes.Empty()) {
+        return;
+    }
+    std::vector<CellWrite>& entries = writes.entries;
+    // Which entries fill a cell: after their swap they hold what they replaced.
+    std::vector<bool> fills(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        fills[i] = !entries[i].text.empty();
+    }
+    std::size_t done = 0;
+    try {
+        // Filling first: a failure there is undone by swapping back, which
+        // empties or exchanges and so cannot fail again.
+        for (; done < entries.size(); ++done) {
+            if (fills[done]) {
+                store_.Swap(entries[done].col, entries[done].row, entries[done].text);
+            }
+        }
+    } catch (...) {
+        while (done > 0) {
+            --done;
+            if (fills[done]) {
+                store_.Swap(entries[done].col, entries[done].row, entries[done].text);
+            }
+        }
+        throw;
+    }
+    emptyCells(entries, fills);
+    cellsWritten(writes);
+}
+
+void TStringGrid::emptyCells(std::vector<CellWrite>& entries, const std::vector<bool>& fills) {
+    // A block comes column by column, the store's order: its cells then
+    // leave in one walk, whole ranges at once. Neither way can fail.
+    bool inOrder = true;
+    const CellWrite* last = nullptr;
+    for (std::size_t i = 0; i < entries.size() && inOrder; ++i) {
+        if (!fills[i]) {
+            const CellWrite& at = entries[i];
+            inOrder = last == nullptr || last->col < at.col ||
+                      (last->col == at.col && last->row < at.row);
+            last = &at;
+        }
+    }
+    if (inOrder) {
+        store_.TakeTexts(entries, [&](std::size_t i) { return !fills[i]; });
+        return;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!fills[i]) {
+            store_.Swap(entries[i].col, entries[i].row, entries[i].text);
+        }
+    }
+}
+
 void TStringGrid::writeStore(const CellWrites& writes) {
     // What each write replaced, kept only where it was not empty: writing
     // into empty cells, as a paste mostly does, costs nothing extra.
@@ -354,6 +410,7 @@ void TStringGrid::focusInEvent(QFocusEvent* event) {
 // --- current cell -----------------------------------------------------------
 
 bool TStringGrid::moveCurrent(std::int64_t col, std::int64_t row, bool extend) {
+    blockSelected_ = false;
     extend = extend && (options_ & goRangeSelect);
     const int oldCol = Col();
     const int oldRow = Row();
@@ -405,14 +462,25 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
 
 bool TStringGrid::keyPressMove(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
-    const std::optional<GridKeyMove> move =
-        GridKeyMove::For(event->key(), (mods & Qt::ControlModifier) != 0, cols_, rows_);
-    if (!move) {
+    const bool extend = (mods & Qt::ShiftModifier) != 0 && (options_ & goRangeSelect);
+    if (!GridKeyMove::For(event->key(), (mods & Qt::ControlModifier) != 0, cols_, rows_)) {
         return false;
     }
+    // A selected block grows or shrinks from its far corner.
+    const bool turned = extend && turnSelectedBlock();
+    const std::optional<GridKeyMove> move =
+        GridKeyMove::For(event->key(), (mods & Qt::ControlModifier) != 0, cols_, rows_);
     cols_.ScrollBy(move->scrollCols);
     rows_.ScrollBy(move->scrollRows);
-    if (moveCurrent(move->col, move->row, (mods & Qt::ShiftModifier) != 0)) {
+    bool moved = moveCurrent(move->col, move->row, extend);
+    if (turned && !moved) {
+        // Already at the far corner: the turn itself moved the current cell.
+        currentMoved();
+        showCurrent();
+        tellFocusedCell();
+        moved = true;
+    }
+    if (moved) {
         raiseClick(); // last: the handler may resize the grid or open a modal box
     }
     return true;
@@ -479,6 +547,35 @@ void TStringGrid::SelectTo(int col, int row) {
         emit SelectionChanged();
     }
     viewport()->update();
+}
+
+void TStringGrid::SelectBlock(int col, int row, int lastCol, int lastRow) {
+    moveCurrent(col, row, false);
+    SelectTo(lastCol, lastRow);
+    blockSelected_ = (options_ & goRangeSelect) != 0;
+    block_[0] = Col();
+    block_[1] = Row();
+    block_[2] = cols_.Anchor();
+    block_[3] = rows_.Anchor();
+}
+
+bool TStringGrid::turnSelectedBlock() {
+    if (!blockSelected_) {
+        return false;
+    }
+    blockSelected_ = false;
+    const int farCol = cols_.Anchor();
+    const int farRow = rows_.Anchor();
+    const bool same =
+        block_[0] == Col() && block_[1] == Row() && block_[2] == farCol && block_[3] == farRow;
+    if (!same || (farCol == Col() && farRow == Row())) {
+        return false;
+    }
+    cols_.SetAnchor(Col());
+    rows_.SetAnchor(Row());
+    cols_.SetCurrent(farCol, true);
+    rows_.SetCurrent(farRow, true);
+    return true;
 }
 
 // --- mouse ------------------------------------------------------------------
@@ -552,6 +649,7 @@ void TStringGrid::openEditor(bool selectAll) {
         connect(editor_, &GridEditor::Edited, this, &TStringGrid::storeEdit);
     }
     showCurrent(); // an editor out of sight would take keys unseen
+    editBefore_ = Cells(Col(), Row());
     editor_->Open(Col(), Row(), CellRect(Col(), Row()),
                   selectAll ? GridEditor::Start::SelectAll : GridEditor::Start::CaretAtEnd);
 }
@@ -562,6 +660,13 @@ void TStringGrid::closeEditor() {
     }
     editor_->Close();
     viewport()->update();
+    const int col = editor_->Col();
+    const int row = editor_->Row();
+    if (Cells(col, row) != editBefore_) {
+        const std::string before = std::move(editBefore_);
+        editBefore_.clear();
+        emit EditingClosed(col, row, before);
+    }
 }
 
 void TStringGrid::placeEditor() {
