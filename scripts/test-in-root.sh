@@ -94,6 +94,8 @@ if [ "$suite" = testing ]; then
   # testing's Release files may be past their Valid-Until on a mirror snapshot.
   echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/99valid-until"
 fi
+# A root thrown away after the run needs no fsync after every unpacked file.
+echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
 # Never ask, never start services inside the root.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod +x "$root/usr/sbin/policy-rc.d"
