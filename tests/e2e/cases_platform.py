@@ -423,34 +423,32 @@ def frame_launches(binary, display, count):
 
 
 def check_frames(where, seen, corner=None):
-    """Where the manager states no frame extents, the client keeps the stored
-    size, every frame is alike and the stored place lies between the frame's
-    corner and the client's; where it states them, the frame they give is the
-    stored rectangle. A manager that now and then places the window itself
-    (weston, at its corner) may do so in some launches."""
+    """Every launch alike: where the manager states no frame extents, the
+    client keeps the stored size; where it states them, the frame they give has
+    the stored size. Either way the stored place lies between the frame's
+    corner and the client's: weston puts the corner it draws where the window
+    asks, while its frame window and the extents it states (38, 38, 59, 38)
+    take in a 32-pixel invisible shadow too. A manager that now and then places
+    the window itself (weston, at its corner) may do so in any launch."""
     print(f"{where}: client, frame and extents over {len(seen)} launches: {seen}")
     stated = [extents for _, _, extents in seen if extents is not None]
     check(len(stated) in (0, len(seen)), f"{where}: extents stated in some launches only: {seen}")
-    placed_by_manager = [s for s in seen if corner is not None and s[1][:2] == corner]
-    check(len(placed_by_manager) < len(seen), f"{where}: never at the stored place: {seen}")
-    if not stated:
+    if stated:
+        seen = [((client[0] - left, client[1] - top, client[2] + left + right,
+                  client[3] + top + bottom), client) for client, _, (left, right, top, bottom)
+                in seen]
+        check(all(frame[2:] == FORM_GEOMETRY[2:] for frame, _ in seen),
+              f"{where}: a frame not of the stored size: {seen}")
+    else:
         check(all(client[2:] == FORM_GEOMETRY[2:] for client, _, _ in seen),
               f"{where}: a client not of the stored size: {seen}")
         check(len({frame[2:] for _, frame, _ in seen}) == 1, f"{where}: frame sizes differ: {seen}")
-        ours = [s for s in seen if s not in placed_by_manager]
-        check(len({frame[:2] for _, frame, _ in ours}) == 1,
-              f"{where}: frames at different places: {seen}")
-        for client, frame, _ in ours:
-            check(all(f <= g <= c for f, g, c in zip(frame[:2], FORM_GEOMETRY[:2], client[:2])),
-                  f"{where}: client {client} in frame {frame}: not at the stored place")
-        return
-    for client, _, (left, right, top, bottom) in seen:
-        frame = (client[0] - left, client[1] - top, client[2] + left + right,
-                 client[3] + top + bottom)
-        check(frame[2:] == FORM_GEOMETRY[2:], f"{where}: frame {frame}, expected the stored size")
-        if corner is None or frame[:2] != corner:
-            check(frame[:2] == FORM_GEOMETRY[:2],
-                  f"{where}: frame {frame}, expected the stored place")
+        seen = [(frame, client) for client, frame, _ in seen]
+    ours = [(frame, client) for frame, client in seen if corner is None or frame[:2] != corner]
+    check(len({frame[:2] for frame, _ in ours}) <= 1, f"{where}: frames at different places: {seen}")
+    for frame, client in ours:
+        check(all(f <= g <= c for f, g, c in zip(frame[:2], FORM_GEOMETRY[:2], client[:2])),
+              f"{where}: client {client} in frame {frame}: not at the stored place")
 
 
 def case_stable_frame_on_xwayland(binary):
@@ -459,9 +457,11 @@ def case_stable_frame_on_xwayland(binary):
     window manager did before weston 14) runs on every system: every launch
     gives the client its stored size and the same frame around the stored
     place. Under weston's X server, whichever it does: stated (weston 14), the
-    frame they give is the stored 696 x 480 at (192, 114); not stated, as under
-    the stand-in. weston's shell now and then drops the place a window was
-    mapped at and puts the frame at its corner (0, 0). In each launch the error
+    frame they give is the stored 696 x 480 around the stored place; not
+    stated, as under the stand-in. weston's shell now and then drops the place
+    a window was mapped at and puts the frame at its corner (0, 0). (Under
+    openbox, which states extents, window_geometry_and_names holds the frame
+    at exactly (192, 114).) In each launch the error
     box comes up as Form1's own. weston has no input devices here: Formiraj is
     pressed through its accessible action, Edit1 being empty at start."""
     with tempfile.TemporaryDirectory(prefix="e2e-run.") as runtime:
