@@ -371,15 +371,14 @@ def start_x_with_stand_in(runtime_dir):
             xvfb.wait()
             continue  # taken between the look and the start
         name = f":{n}"
-        try:
-            wm = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__),
-                                                                    "no_extents_wm.py"), name],
-                                  stdout=subprocess.PIPE, text=True, start_new_session=True)
-            check(wm.stdout.readline().strip() == "ready", "the stand-in window manager")
+        wm = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__),
+                                                                "no_extents_wm.py"), name],
+                              stdout=subprocess.PIPE, text=True, start_new_session=True)
+        if wm.stdout.readline().strip() == "ready":
             return xvfb, wm, name
-        except BaseException:
-            stop_process_group(xvfb)
-            raise
+        # Another run's server took the number from under ours: on to the next.
+        stop_process_group(wm)
+        stop_process_group(xvfb)
     raise E2EFailure("no free X display for the stand-in window manager")
 
 
