@@ -23,7 +23,9 @@
 #include "calc/Exception.h"
 #include "toolkit/base/ClipboardText.h"
 #include "toolkit/base/EventGuard.h"
+#include "toolkit/base/ServedText.h"
 #include "toolkit/base/TextCrossing.h"
+#include "toolkit/grid/HtmlTableText.h"
 #include "toolkit/grid/MatrixText.h"
 #include "toolkit/grid/TStringGrid.h"
 
@@ -295,9 +297,10 @@ void GridBlockEdit::Paste() {
         return;
     }
     // A second paste while the first is still waiting for its text is dropped.
-    ClipboardText::Read(QClipboard::Clipboard, this, [this](std::optional<QString> text) {
-        EventGuard::Run([&] { PasteText(text); });
-    });
+    ClipboardText::Read(
+        QClipboard::Clipboard, this,
+        [this](std::optional<QString> text) { EventGuard::Run([&] { PasteText(text); }); },
+        HtmlTableText::Format()); // a spreadsheet's table, cell for cell, where it offers one
 }
 
 void GridBlockEdit::PasteText(const std::optional<QString>& text) {
@@ -425,7 +428,7 @@ void GridBlockEdit::copySelection() {
         throw Exception("The selection of " + size + " cells is too large to copy: its text " +
                         "would pass " + std::to_string(kCopyByteLimit >> 20) + " MB");
     }
-    QGuiApplication::clipboard()->setText(ToQString(text));
+    QGuiApplication::clipboard()->setMimeData(ServedText::FromUtf8(text));
 }
 
 void GridBlockEdit::Cut() {

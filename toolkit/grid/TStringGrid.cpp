@@ -33,8 +33,9 @@ bool isTyping(const QKeyEvent* event) {
     if (event->key() == Qt::Key_Backspace) {
         return true;
     }
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) {
+    // A chord is a command, never text: Alt (and Ctrl+Alt) and Super as
+    // much as Ctrl. AltGr is a key of its own under X and Wayland.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         return false;
     }
     const QString text = event->text();
@@ -356,6 +357,7 @@ bool TStringGrid::moveCurrent(std::int64_t col, std::int64_t row, bool extend) {
     extend = extend && (options_ & goRangeSelect);
     const int oldCol = Col();
     const int oldRow = Row();
+    const bool wasRange = cols_.Anchor() != oldCol || rows_.Anchor() != oldRow;
     cols_.SetCurrent(col, extend);
     rows_.SetCurrent(row, extend);
     const bool moved = Col() != oldCol || Row() != oldRow;
@@ -364,6 +366,11 @@ bool TStringGrid::moveCurrent(std::int64_t col, std::int64_t row, bool extend) {
         showCurrent();
         // Told once the view shows the new cell, so tools find it in view.
         tellFocusedCell();
+        // A range grown or shrunk, or one left behind, is another selection;
+        // a move from one cell to another only moves the current cell.
+        if (extend || wasRange) {
+            emit SelectionChanged();
+        }
     } else {
         viewChanged();
     }
@@ -469,6 +476,7 @@ void TStringGrid::SelectTo(int col, int row) {
     if (options_ & goRangeSelect) {
         cols_.SetAnchor(col);
         rows_.SetAnchor(row);
+        emit SelectionChanged();
     }
     viewport()->update();
 }

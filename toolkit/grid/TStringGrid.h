@@ -119,6 +119,10 @@ public:
     // Selects from the current cell to (col, row), where ranges may be selected.
     void SelectTo(int col, int row);
 
+signals:
+    // The selected range (anchor to current cell) is another one now.
+    void SelectionChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
