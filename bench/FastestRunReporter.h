@@ -22,7 +22,7 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+            if (run.run_type == Run::RT_Iteration && !skipped(run)) {
                 std::string name = run.run_name.function_name;
                 if (!run.run_name.args.empty()) {
                     name += "/" + run.run_name.args;
@@ -52,6 +52,16 @@ public:
     }
 
 private:
+    // A run that stopped with an error (or, from Google Benchmark 1.8, was
+    // skipped) has no time worth keeping; 1.7 names that error_occurred.
+    template <class R> static bool skipped(const R& run) {
+        if constexpr (requires { run.skipped; }) {
+            return static_cast<bool>(run.skipped);
+        } else {
+            return run.error_occurred;
+        }
+    }
+
     std::map<std::string, double> fastest_;
 };
 

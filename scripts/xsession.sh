@@ -29,11 +29,13 @@ xsession_alive() {
     kill -0 "$XSESSION_XVFB_PID" 2>/dev/null
 }
 
-# Starts Xvfb on the first free display from 90 up. Another run may take the
-# same number between the check and the start; then Xvfb exits and we move on.
+# Starts Xvfb on the first free display from 90 (or XSESSION_FIRST_DISPLAY)
+# up. Another run may take the same number between the check and the start;
+# then Xvfb exits and we move on. A chroot sees only its own lock files but
+# shares the abstract sockets, so runs inside one start elsewhere.
 xsession_start_xvfb() {
-    local n
-    for n in $(seq 90 189); do
+    local n first=${XSESSION_FIRST_DISPLAY:-90}
+    for n in $(seq "$first" $((first + 99))); do
         if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
             continue
         fi

@@ -3,7 +3,6 @@
 program, and the ratios of the program to the bare window (the target), and,
 for insight, to the bare window with one label (what any window with text costs)."""
 
-import json
 import statistics
 import sys
 
@@ -14,12 +13,12 @@ def main():
     work, rounds = sys.argv[1], int(sys.argv[2])
     wall = {n: [] for n in NAMES}
     cpu = {n: [] for n in NAMES}
-    for r in range(1, rounds + 1):
-        with open(f"{work}/time{r}.json") as f:
-            for result in json.load(f)["results"]:
-                wall[result["command"]] += result["times"]
-                # hyperfine keeps only the round's mean CPU time; weight it by its runs.
-                cpu[result["command"]] += [result["user"] + result["system"]] * len(result["times"])
+    for n in NAMES:
+        with open(f"{work}/{n}.times") as f:
+            for line in f:
+                shown_ms, closed_ms, cpu_ms = (float(v) for v in line.split())
+                wall[n].append((shown_ms + closed_ms) / 1000)
+                cpu[n].append(cpu_ms / 1000)
     rss = {}
     for n in NAMES:
         with open(f"{work}/{n}.rss") as f:

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Start-up cost of the program against a bare Qt window program, both measured
 # the same way in the same run under a private X server with a window manager:
-# wall time of start, window shown, close, exit (hyperfine), and peak resident
-# memory (/usr/bin/time). Prints the ratios. Two more baselines give insight:
+# wall time of start, window shown, close, exit and the CPU time, as the probe
+# itself reports them, and peak resident memory (/usr/bin/time). Prints the ratios. Two more baselines give insight:
 # one label (what any window with text costs) and the same window made of stock
 # Qt widgets (what Qt itself costs for these controls).
 # The machine may be busy with other work: the programs are measured in
@@ -31,20 +31,34 @@ trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 
+# RUNS timed cycles of one command after two untimed ones, each cycle's
+# "shown_ms closed_ms cpu_ms" appended to $work/NAME.times.
+timed() {
+    local name=$1
+    shift
+    local i
+    for i in 1 2; do "$probe" "$@" >/dev/null; done
+    for i in $(seq 1 "$runs"); do
+        STARTUP_PROBE_REPORT=1 "$probe" "$@" |
+            awk '{ print $2, $4, $6 }' >>"$work/$name.times"
+    done
+}
+
 measure() {
     local round
-    local program_cmd=(-n Dijagonale "$probe $program")
-    local bare_cmd=(-n bare_window "$probe $baseline")
-    local text_cmd=(-n bare_window_text "$probe $baseline --text")
-    local stock_cmd=(-n stock_controls "$probe $baseline --controls")
-    local commands
     for round in $(seq 1 "$rounds"); do
-        commands=("${program_cmd[@]}" "${bare_cmd[@]}" "${text_cmd[@]}" "${stock_cmd[@]}")
-        if [ $((round % 2)) -eq 0 ]; then
-            commands=("${stock_cmd[@]}" "${text_cmd[@]}" "${bare_cmd[@]}" "${program_cmd[@]}")
+        if [ $((round % 2)) -eq 1 ]; then
+            timed Dijagonale "$program"
+            timed bare_window "$baseline"
+            timed bare_window_text "$baseline" --text
+            timed stock_controls "$baseline" --controls
+        else
+            timed stock_controls "$baseline" --controls
+            timed bare_window_text "$baseline" --text
+            timed bare_window "$baseline"
+            timed Dijagonale "$program"
         fi
-        hyperfine -N --style basic --warmup 2 --runs "$runs" \
-            --export-json "$work/time$round.json" "${commands[@]}"
+        echo "round $round of $rounds done"
     done
 
     # Peak memory: /usr/bin/time reports the largest resident size in the probe's
@@ -57,10 +71,10 @@ measure() {
         /usr/bin/time -f %M -a -o "$work/stock_controls.rss" "$probe" "$baseline" --controls
     done
 }
-export -f measure
+export -f timed measure
 export probe program baseline rounds runs memory_runs work
 # As on a desktop, a session bus is there; without one libdbus would try to
 # autolaunch a bus inside every measured start.
-dbus-run-session -- bash -c measure 2>&1 | { grep -v -e 'Failed to set fd limit' || true; }
+dbus-run-session -- bash -c "set -euo pipefail; measure" 2>&1 | { grep -v -e 'Failed to set fd limit' || true; }
 
 /usr/bin/python3 "$here/report.py" "$work" "$rounds"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// One start-up cycle of a windowed program, to be timed by hyperfine: start it,
+// One start-up cycle of a windowed program, timed by itself: start it,
 // wait until the window manager has its window on the screen, close that window
 // the way a close box does (_NET_CLOSE_WINDOW, as wmctrl -c) and wait for the
 // program to end. xdotool's --sync polls only twice a second, too coarse here.

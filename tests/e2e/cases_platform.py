@@ -434,56 +434,142 @@ def parent_of(window):
     return int(found.group(1), 16)
 
 
-def case_stable_frame_on_xwayland(binary):
-    """Under weston's X server, which states no frame extents, every launch
-    gives the client its stored size and the same frame, at the stored place
-    unless weston's shell places the window itself (it now and then drops the
-    place a window was mapped at, putting the frame at its corner (0, 0)), and
-    the error box comes up as Form1's own. weston has no input devices
-    here: Formiraj is pressed through its accessible action, Edit1 being empty
-    at start."""
+def frame_extents(window):
+    """The window's _NET_FRAME_EXTENTS (left, right, top, bottom), or None
+    where its window manager states none."""
+    out = run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS")
+    found = re.search(r"= *([0-9]+), *([0-9]+), *([0-9]+), *([0-9]+)", out)
+    return tuple(int(v) for v in found.groups()) if found else None
+
+
+def start_x_with_stand_in(runtime_dir):
+    """An X server of its own, on a display above the session's range (a
+    chroot shares the abstract sockets, and XSESSION_FIRST_DISPLAY moves the
+    range there), managed by tests/e2e/no_extents_wm.py; returns the two
+    processes and the display's name."""
+    first = int(os.environ.get("XSESSION_FIRST_DISPLAY", "90")) + 100
+    for n in range(first, first + 100):
+        if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            continue
+        ready_r, ready_w = os.pipe()
+        with open(os.path.join(runtime_dir, "xvfb.log"), "w") as log:
+            xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24",
+                                     "-nolisten", "tcp", "-displayfd", str(ready_w)],
+                                    pass_fds=(ready_w,), stdout=log, stderr=log,
+                                    start_new_session=True)
+        os.close(ready_w)
+        with os.fdopen(ready_r) as ready:
+            shown = ready.read(1)  # the display's number once it takes clients; EOF if it died
+        if not shown:
+            xvfb.wait()
+            continue  # taken between the look and the start
+        name = f":{n}"
+        wm = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__),
+                                                                "no_extents_wm.py"), name],
+                              stdout=subprocess.PIPE, text=True, start_new_session=True)
+        if wm.stdout.readline().strip() == "ready":
+            return xvfb, wm, name
+        # Another run's server took the number from under ours: on to the next.
+        stop_process_group(wm)
+        stop_process_group(xvfb)
+    raise E2EFailure("no free X display for the stand-in window manager")
+
+
+def frame_launches(binary, display, count):
+    """count launches on display, each with its error box; for each the
+    client's and its frame window's absolute rectangles and the stated frame
+    extents (None where the manager states none)."""
     saved_display = os.environ.get("DISPLAY")
+    os.environ["DISPLAY"] = display  # for xdotool, xprop and xwininfo
+    try:
+        env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
+        env.update(QT_QPA_PLATFORM="xcb", XDG_SESSION_TYPE="x11")
+        seen = []
+        for launch in range(1, count + 1):
+            p = Program(binary, FORM_CAPTION, env=env)
+            try:
+                out = run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(p.pid),
+                          "--name", f"^{FORM_CAPTION}$")
+                window = int(out.split()[0])
+                p.app = wait_until(p._find_app, "the program on the accessibility bus")
+                time.sleep(1.0)  # whatever the window manager does after the map
+                seen.append((absolute_rect(window), absolute_rect(parent_of(window)),
+                             frame_extents(window)))
+                p.control("Button1").queryAction().doAction(0)
+                wait_until(p.alert, "the error box")
+                # weston's shell places a window that belongs to another
+                # wherever it likes; what the program controls is that the
+                # box says whose it is.
+                box = window_of(p.pid, APP_TITLE, 5)
+                owner = run("xprop", "-id", str(box), "WM_TRANSIENT_FOR").split()[-1]
+                check(int(owner, 16) == window,
+                      f"{display}, launch {launch}: the error box belongs to {owner}, not to Form1")
+            finally:
+                p.stop()
+        return seen
+    finally:
+        if saved_display is None:
+            os.environ.pop("DISPLAY", None)
+        else:
+            os.environ["DISPLAY"] = saved_display
+
+
+def check_frames(where, seen, corner=None):
+    """Every launch alike: where the manager states no frame extents, the
+    client keeps the stored size; where it states them, the frame they give has
+    the stored size. Either way the stored place lies between the frame's
+    corner and the client's: weston puts the corner it draws where the window
+    asks, while its frame window and the extents it states (38, 38, 59, 38)
+    take in a 32-pixel invisible shadow too. A manager that now and then places
+    the window itself (weston, at its corner) may do so in any launch."""
+    print(f"{where}: client, frame and extents over {len(seen)} launches: {seen}")
+    stated = [extents for _, _, extents in seen if extents is not None]
+    check(len(stated) in (0, len(seen)), f"{where}: extents stated in some launches only: {seen}")
+    if stated:
+        seen = [((client[0] - left, client[1] - top, client[2] + left + right,
+                  client[3] + top + bottom), client) for client, _, (left, right, top, bottom)
+                in seen]
+        check(all(frame[2:] == FORM_GEOMETRY[2:] for frame, _ in seen),
+              f"{where}: a frame not of the stored size: {seen}")
+    else:
+        check(all(client[2:] == FORM_GEOMETRY[2:] for client, _, _ in seen),
+              f"{where}: a client not of the stored size: {seen}")
+        check(len({frame[2:] for _, frame, _ in seen}) == 1, f"{where}: frame sizes differ: {seen}")
+        seen = [(frame, client) for client, frame, _ in seen]
+    ours = [(frame, client) for frame, client in seen if corner is None or frame[:2] != corner]
+    check(len({frame[:2] for frame, _ in ours}) <= 1, f"{where}: frames at different places: {seen}")
+    for frame, client in ours:
+        check(all(f <= g <= c for f, g, c in zip(frame[:2], FORM_GEOMETRY[:2], client[:2])),
+              f"{where}: client {client} in frame {frame}: not at the stored place")
+
+
+def case_stable_frame_on_xwayland(binary):
+    """The frame under window managers that do and do not state frame extents.
+    A stand-in manager that frames windows but states none (as weston's X
+    window manager did before weston 14) runs on every system: every launch
+    gives the client its stored size and the same frame around the stored
+    place. Under weston's X server, whichever it does: stated (weston 14), the
+    frame they give is the stored 696 x 480 around the stored place; not
+    stated, as under the stand-in. weston's shell now and then drops the place
+    a window was mapped at and puts the frame at its corner (0, 0). (Under
+    openbox, which states extents, window_geometry_and_names holds the frame
+    at exactly (192, 114).) In each launch the error
+    box comes up as Form1's own. weston has no input devices here: Formiraj is
+    pressed through its accessible action, Edit1 being empty at start."""
     with tempfile.TemporaryDirectory(prefix="e2e-run.") as runtime:
+        xvfb, wm, display = start_x_with_stand_in(runtime)
+        try:
+            seen = frame_launches(binary, display, 3)
+        finally:
+            stop_process_group(wm)
+            stop_process_group(xvfb)
+        check(all(extents is None for _, _, extents in seen),
+              f"the stand-in states frame extents: {seen}")
+        check_frames("stand-in stating no extents", seen)
+
         weston, display = start_weston_xwayland(runtime)
         try:
-            os.environ["DISPLAY"] = display  # for xdotool and xwininfo
-            env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
-            env.update(QT_QPA_PLATFORM="xcb", XDG_SESSION_TYPE="x11")
-            seen = []
-            for launch in range(1, 6):
-                p = Program(binary, FORM_CAPTION, env=env)
-                try:
-                    out = run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(p.pid),
-                              "--name", f"^{FORM_CAPTION}$")
-                    window = int(out.split()[0])
-                    p.app = wait_until(p._find_app, "the program on the accessibility bus")
-                    time.sleep(1.0)  # whatever the window manager does after the map
-                    client, frame = absolute_rect(window), absolute_rect(parent_of(window))
-                    seen.append((client, frame))
-                    check(client[2:] == FORM_GEOMETRY[2:],
-                          f"launch {launch}: client {client}, expected the stored size")
-                    p.control("Button1").queryAction().doAction(0)
-                    wait_until(p.alert, "the error box")
-                    # weston's shell places a window that belongs to another
-                    # wherever it likes; what the program controls is that the
-                    # box says whose it is.
-                    box = window_of(p.pid, APP_TITLE, 5)
-                    owner = run("xprop", "-id", str(box), "WM_TRANSIENT_FOR").split()[-1]
-                    check(int(owner, 16) == window,
-                          f"launch {launch}: the error box belongs to {owner}, not to Form1")
-                finally:
-                    p.stop()
-            print(f"client and frame over {len(seen)} launches: {seen}")
-            check(len({frame[2:] for _, frame in seen}) == 1, f"frame sizes differ: {seen}")
-            placed = {frame[:2] for _, frame in seen} - {(0, 0)}
-            check(len(placed) <= 1, f"frames at different places: {seen}")
-            for client, frame in seen:
-                if frame[:2] != (0, 0):
-                    check(client[:2] > FORM_GEOMETRY[:2] and frame[:2] < FORM_GEOMETRY[:2],
-                          f"client {client} in frame {frame}: not at the stored place")
+            seen = frame_launches(binary, display, 5)
         finally:
-            if saved_display is None:
-                os.environ.pop("DISPLAY", None)
-            else:
-                os.environ["DISPLAY"] = saved_display
             stop_process_group(weston)
+        check_frames("weston's X server", seen, corner=(0, 0))

@@ -63,6 +63,8 @@ void watchdog() {
     });
 }
 
+class FailingForm;
+
 class TApplicationTest : public testing::Test {
 protected:
     void start(const std::string& executablePath, int showState = 10) {
@@ -73,6 +75,11 @@ protected:
         ProbeForm::Reference = nullptr;
     }
 
+    // References handed to CreateForm: the application resets them when it
+    // shuts down, after the test body, so they live in the fixture, declared
+    // before the application and so outliving it.
+    QWidget* secondForm_ = nullptr;
+    FailingForm* failingForm_ = nullptr;
     std::unique_ptr<TApplication> app_;
 };
 
@@ -152,7 +159,7 @@ TEST_F(TApplicationTest, ShutdownDestroysFormsBeforeTheApplication) {
 TEST_F(TApplicationTest, RunEndsWhenMainFormCloses) {
     start("/usr/bin/Dijagonale");
     app_->CreateForm(ProbeForm::Reference);
-    QWidget* second = nullptr;
+    QWidget*& second = secondForm_;
     app_->CreateForm(second);
     bool runWentOn = false;
     bool mainShown = false;
@@ -217,7 +224,7 @@ protected:
 // one box each, and the run goes on: the form paints again and closes normally.
 TEST_F(TApplicationTest, FailuresInPaintingAndKeysAreShownAndTheRunGoesOn) {
     start("/usr/bin/Dijagonale");
-    FailingForm* form = nullptr;
+    FailingForm*& form = failingForm_;
     app_->CreateForm(form);
     std::vector<std::string> boxes;
     const auto recordBox = [&boxes](QMessageBox& box) { boxes.push_back(ToStdString(box.text())); };
