@@ -178,6 +178,9 @@ private:
     bool wantVerticalBar_ = false;
     bool policiesPending_ = false;
     std::int64_t wheelRest_ = 0;
+    // When the grid last had a left press, while a double-click may still
+    // follow it as its second press (see mouseDoubleClickEvent).
+    std::optional<quint64> pressedAt_;
     QMetaObject::Connection focusWatch_;
 };
 
