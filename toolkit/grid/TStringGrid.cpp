@@ -506,7 +506,9 @@ void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     // one made on the window while a modal box blocked it (after the error
     // box, from Qt 6.8 on), or on another control. That one is the user's
     // first press here: a press. The grid's own press must lie within the
-    // double-click interval before, as Qt's first press does.
+    // double-click interval before, as Qt's first press does, with the focus
+    // kept in the grid since: a quick user's press on the blocked window can
+    // fall within the interval.
     const std::optional<quint64> firstPress = std::exchange(pressedAt_, std::nullopt);
     const quint64 at = event->timestamp();
     const auto interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
@@ -590,8 +592,9 @@ void TStringGrid::focusChanged(QWidget* now) {
         // bar; while the editor is open the keys belong to it.
         editor_->setFocus(Qt::OtherFocusReason);
     }
-    if (toOtherControl) {
-        // The next double-click of the grid's begins with a press on that control.
+    if (now == nullptr || (now != this && now != editor_)) {
+        // Another control or window (a modal box) takes the presses now; the
+        // grid's next double-click cannot begin with its last press.
         pressedAt_.reset();
     }
     const bool active = isActiveControl();
