@@ -16,10 +16,16 @@ struct TDiagonalSums {
     int64_t SecondarySum;
 };
 
-// A reader yields the text of cell (column, row).
+// What a reader returns for cell (column, row).
+template <class Reader> using CellText = std::invoke_result_t<Reader&, int32_t, int32_t>;
+
 template <class Reader>
-concept CellReader = std::invocable<Reader&, int32_t, int32_t> &&
-    std::convertible_to<std::invoke_result_t<Reader&, int32_t, int32_t>, std::string_view>;
+concept YieldsText = std::convertible_to<CellText<Reader>, std::string_view>;
+
+// A reader yields the text of cell (column, row). Each part fits one line, so
+// every clang-format lays the concept out alike.
+template <class Reader>
+concept CellReader = std::invocable<Reader&, int32_t, int32_t> && YieldsText<Reader>;
 
 // Reads column by column from the left and, within a column, in ascending
 // rows; the centre cell of an odd order is read twice, for the main diagonal

@@ -10,7 +10,7 @@
 
 class QWidget;
 
-using FormFactory = QWidget* (*)(QWidget* parent);
+using FormFactory = QWidget* (*)(QWidget*);
 
 void RegisterFormClass(const QMetaObject& meta, FormFactory create);
 

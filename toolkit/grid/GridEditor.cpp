@@ -33,6 +33,11 @@ GridEditor::GridEditor(const CellStore& store, QWidget* focusHome, QWidget* pare
     : LineTextEdit(parent), store_(store), focusHome_(focusHome) {
     setObjectName(QStringLiteral("InplaceEditor"));
     setFrame(false);
+    // The cell paints its text 2 px in from its corner. The box keeps 2 px at
+    // the left of its own; centred it would sit 4 px lower, so it takes the
+    // top, one pixel below the box's own top margin.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextMargins(0, 1, 0, 0);
     hide();
     connect(this, &LineTextEdit::Changed, this, &GridEditor::report);
 }

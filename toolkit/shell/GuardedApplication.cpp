@@ -19,6 +19,6 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
 // Shown once the event is done with, from the loop itself: a box opened in the
 // middle of a paint would paint over a half-drawn window.
 void GuardedApplication::showLater(const Exception& error) {
-    QMetaObject::invokeMethod(
-        this, [error] { EventGuard::Report(error); }, Qt::QueuedConnection);
+    const auto report = [error] { EventGuard::Report(error); };
+    QMetaObject::invokeMethod(this, report, Qt::QueuedConnection);
 }

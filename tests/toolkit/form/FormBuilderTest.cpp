@@ -36,6 +36,11 @@ FormObject With(const std::string& control, FormSetting setting) {
     return form;
 }
 
+// The same, made when a case asks for it.
+std::function<FormObject()> Setting(const std::string& control, FormSetting setting) {
+    return [control, setting] { return With(control, setting); };
+}
+
 QFont PixelFont(int pixels) {
     QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setPixelSize(pixels);
@@ -135,59 +140,35 @@ TEST_F(FormBuilderTest, DescriptionsThatDoNotFitTheFormAreRejected) {
          },
          {"Button2", "no control"}},
         {"unknown handler",
-         [] {
-             return With("Button2", {"OnClick", FormIdent{"Button9Click"}});
-         },
+         Setting("Button2", {"OnClick", FormIdent{"Button9Click"}}),
          {"Button2", "Button9Click"}},
         {"unknown control setting",
-         [] {
-             return With("Edit1", {"PasswordChar", "*"});
-         },
+         Setting("Edit1", {"PasswordChar", "*"}),
          {"Edit1", "PasswordChar"}},
         {"Qt's own property is no setting",
-         [] {
-             return With("Edit1", {"readOnly", FormIdent{"True"}});
-         },
+         Setting("Edit1", {"readOnly", FormIdent{"True"}}),
          {"Edit1", "readOnly"}},
         {"setting of another class",
-         [] {
-             return With("Label1", {"Checked", FormIdent{"True"}});
-         },
+         Setting("Label1", {"Checked", FormIdent{"True"}}),
          {"Label1", "Checked"}},
         {"unknown window setting",
-         [] {
-             return With("", {"KeyPreview", FormIdent{"True"}});
-         },
+         Setting("", {"KeyPreview", FormIdent{"True"}}),
          {"TestForm", "KeyPreview"}},
         {"unknown part of the font",
-         [] {
-             return With("", {"Font.Pitch", FormIdent{"fpFixed"}});
-         },
+         Setting("", {"Font.Pitch", FormIdent{"fpFixed"}}),
          {"TestForm", "Font.Pitch"}},
-        {"value of the wrong kind",
-         [] {
-             return With("Edit1", {"Left", "96"});
-         },
-         {"Edit1", "Left"}},
+        {"value of the wrong kind", Setting("Edit1", {"Left", "96"}), {"Edit1", "Left"}},
         {"unknown colour",
-         [] {
-             return With("Label1", {"Color", FormIdent{"clPink"}});
-         },
+         Setting("Label1", {"Color", FormIdent{"clPink"}}),
          {"Label1", "Color", "clPink"}},
         {"not True or False",
-         [] {
-             return With("CheckBox1", {"Checked", FormIdent{"Yes"}});
-         },
+         Setting("CheckBox1", {"Checked", FormIdent{"Yes"}}),
          {"CheckBox1", "Checked"}},
         {"unknown charset",
-         [] {
-             return With("", {"Font.Charset", FormIdent{"KLINGON_CHARSET"}});
-         },
+         Setting("", {"Font.Charset", FormIdent{"KLINGON_CHARSET"}}),
          {"TestForm", "Font.Charset"}},
         {"unknown font style",
-         [] {
-             return With("Button1", {"Font.Style", FormSet{"fsBold", "fsShadow"}});
-         },
+         Setting("Button1", {"Font.Style", FormSet{"fsBold", "fsShadow"}}),
          {"Button1", "Font.Style"}},
         {"unknown grid option",
          [] {

@@ -208,3 +208,35 @@ TEST_F(GridTest, CtrlZNeverReachesPastTheEditorsOpening) {
     Key(Qt::Key_Z, kCtrl);
     EXPECT_EQ(grid_->Cells(0, 0), "5");
 }
+
+namespace {
+
+// Where the first character's ink lies within a cell: the box of its dark pixels.
+QRect InkOfFirstCharacter(QWidget* viewport, const QRect& cell, const QFont& font) {
+    const QImage image = viewport->grab().toImage();
+    // Inside the grid lines and left of the second character (and the caret).
+    const int width = QFontMetrics(font).horizontalAdvance(QLatin1Char('1')) + 2;
+    const QRect within(cell.x() + 1, cell.y() + 1, width, cell.height() - 2);
+    QRect ink;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+TEST_F(GridTest, TheEditorShowsTheTextWhereTheCellDrewIt) {
+    grid_->SetCells(1, 0, "12");
+    const QRect cell = grid_->CellRect(1, 0);
+    const QRect drawn = InkOfFirstCharacter(grid_->viewport(), cell, grid_->font());
+    ASSERT_FALSE(drawn.isEmpty());
+    Key(Qt::Key_Right);
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid_->EditorMode());
+    EXPECT_EQ(InkOfFirstCharacter(grid_->viewport(), cell, grid_->font()), drawn);
+}

@@ -32,8 +32,8 @@ const ClosedCase kClosedCases[] = {
 };
 
 bool isDevNull(int descriptor) {
-    struct stat null {};
-    struct stat seen {};
+    struct stat null = {};
+    struct stat seen = {};
     return stat("/dev/null", &null) == 0 && fstat(descriptor, &seen) == 0 &&
            S_ISCHR(seen.st_mode) && seen.st_rdev == null.st_rdev;
 }
