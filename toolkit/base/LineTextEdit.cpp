@@ -352,16 +352,8 @@ bool LineTextEdit::editsWhole(QKeyEvent* event) {
             copySelection();
             ReplaceSelection({});
         }
-    } else if (line_.AnchorOutsideWindow() && (event == QKeySequence::DeleteStartOfWord ||
-                                               event == QKeySequence::DeleteEndOfWord)) {
-        // As QLineEdit does, the selection first grows by a word; QLineEdit
-        // itself would then delete only the window's share of it.
-        event == QKeySequence::DeleteStartOfWord ? cursorWordBackward(true)
-                                                 : cursorWordForward(true);
-        takeWindowSelection();
-        if (line_.HasSelection()) {
-            ReplaceSelection({});
-        }
+    } else if (event == QKeySequence::DeleteStartOfWord || event == QKeySequence::DeleteEndOfWord) {
+        deleteWord(event == QKeySequence::DeleteEndOfWord);
     } else if (event == QKeySequence::DeleteEndOfLine) {
         Select(line_.Caret(), line_.Length());
         copySelection();
@@ -380,6 +372,27 @@ bool LineTextEdit::editsWhole(QKeyEvent* event) {
         return false;
     }
     return true;
+}
+
+// Ctrl+Backspace and Ctrl+Delete delete exactly the selection where there is
+// one (QLineEdit's own answer to them differs between Qt versions), else the
+// word before or after the caret: as far as a selecting word move reaches,
+// past the window's edge too.
+void LineTextEdit::deleteWord(bool forward) {
+    if (!line_.HasSelection()) {
+        forward ? cursorWordForward(true) : cursorWordBackward(true);
+        takeWindowSelection();
+        constexpr int kMostSteps = 64; // as a word move's: a word of megabytes stops on the way
+        for (int step = 0; step < kMostSteps && line_.WordMoveGoesOn(forward); ++step) {
+            line_.CentreWindow();
+            slideWindow();
+            forward ? cursorWordForward(true) : cursorWordBackward(true);
+            takeWindowSelection();
+        }
+    }
+    if (line_.HasSelection()) {
+        ReplaceSelection({});
+    }
 }
 
 // Home and End (with Shift: selecting) reach the ends of the whole text.

@@ -84,6 +84,7 @@ private:
     void announceCaret();
     bool editsWhole(QKeyEvent* event);
     bool movesToAnEnd(QKeyEvent* event);
+    void deleteWord(bool forward);
     void followWordPastWindow(QKeyEvent* event);
     void offerWideSelection();
     QMenu* editMenu();

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleHints>
 
 #include "toolkit/base/EventGuard.h"
 #include "toolkit/base/TextCrossing.h"
@@ -586,6 +587,7 @@ void TStringGrid::mousePressEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
+    pressedAt_ = event->timestamp();
     closeEditor();
     setFocus(Qt::MouseFocusReason);
     const QPoint pos = event->position().toPoint();
@@ -604,7 +606,25 @@ void TStringGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double-click is no new press.
+    // The second press of a double-click is no new press. Qt reports a
+    // double-click, though, also when its first press never reached the grid:
+    // one made on the window while a modal box blocked it (after the error
+    // box, from Qt 6.8 on), or on another control. That one is the user's
+    // first press here: a press. The grid's own press must lie within the
+    // double-click interval before, as Qt's first press does, with the focus
+    // kept in the grid since: a quick user's press on the blocked window can
+    // fall within the interval.
+    const std::optional<quint64> firstPress = std::exchange(pressedAt_, std::nullopt);
+    const quint64 at = event->timestamp();
+    const auto interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    const bool secondPress = firstPress && at >= *firstPress && at - *firstPress < interval;
+    if (event->button() == Qt::LeftButton && !secondPress) {
+        mousePressEvent(event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        pressedAt_ = at; // a third press in a row is again the second of a double-click
+    }
     event->accept();
 }
 
@@ -684,6 +704,11 @@ void TStringGrid::focusChanged(QWidget* now) {
         // Qt gives the grid the focus on a right press or a click on a scroll
         // bar; while the editor is open the keys belong to it.
         editor_->setFocus(Qt::OtherFocusReason);
+    }
+    if (now == nullptr || (now != this && now != editor_)) {
+        // Another control or window (a modal box) takes the presses now; the
+        // grid's next double-click cannot begin with its last press.
+        pressedAt_.reset();
     }
     const bool active = isActiveControl();
     if (active != wasActive_) {

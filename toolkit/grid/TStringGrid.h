@@ -216,6 +216,9 @@ private:
     // may have changed.
     bool blockSelected_ = false;
     int block_[4] = {0, 0, 0, 0};
+    // When the grid last had a left press, while a double-click may still
+    // follow it as its second press (see mouseDoubleClickEvent).
+    std::optional<quint64> pressedAt_;
     QMetaObject::Connection focusWatch_;
 };
 

@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QVBoxLayout>
@@ -78,6 +80,28 @@ void press(QWidget& widget, const Chord& chord) {
     }
 }
 
+// A plain QLineEdit holding the whole text, the reference of the walks. Its
+// word deletions are the box's stated ones, since QLineEdit's own differ
+// between Qt versions: with a selection, exactly the selection; without one,
+// the word before or after the caret.
+class PlainLineEdit : public QLineEdit {
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool back = event == QKeySequence::DeleteStartOfWord;
+        if (isReadOnly() || (!back && event != QKeySequence::DeleteEndOfWord)) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        if (!hasSelectedText()) {
+            back ? cursorWordBackward(true) : cursorWordForward(true);
+        }
+        if (hasSelectedText()) {
+            del();
+        }
+        event->accept();
+    }
+};
+
 struct Walk {
     const char* name;
     qsizetype size;       // of the starting text
@@ -100,7 +124,7 @@ protected:
     }
 
     QWidget window;
-    QLineEdit plain; // what the user would see with the whole text in QLineEdit
+    PlainLineEdit plain; // what the user would see with the whole text in QLineEdit
     LineTextEdit edit;
 };
 
@@ -182,6 +206,63 @@ INSTANTIATE_TEST_SUITE_P(Walks, LongTextTest,
                                            Walk{"GrowingIntoAWindow", 3000, 0, 0, 5},
                                            Walk{"WordsLongerThanTheWindow", 40000, 12000, 0, 11}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct WordDeletion {
+    const char* name;
+    QString text;
+    qsizetype anchor;
+    qsizetype caret;
+    Qt::Key key; // with Ctrl
+    QString left;
+    qsizetype caretAfter;
+};
+
+const QString kWords = QStringLiteral("w1 w2 w3 w4 w5");
+const QString kLongWord = QStringLiteral("a ") + QString(20000, u'7') + QStringLiteral(" b");
+
+class WordDeletions : public ::testing::TestWithParam<WordDeletion> {};
+
+// Ctrl+Backspace and Ctrl+Delete delete the selection and nothing else, the
+// same on every Qt; without one, the word before or after the caret, also
+// where the word reaches past the window QLineEdit holds.
+TEST_P(WordDeletions, DeleteTheSelectionOrElseAWord) {
+    const WordDeletion& c = GetParam();
+    QWidget window;
+    LineTextEdit edit(&window);
+    window.show();
+    edit.setFocus();
+    edit.SetText(c.text);
+    edit.Select(c.anchor, c.caret);
+    QTest::keyClick(&edit, c.key, Qt::ControlModifier);
+    EXPECT_TRUE(edit.Line().Text() == c.left)
+        << edit.Line().Text().size()
+        << " characters left: " << edit.Line().Text().left(40).toStdString();
+    EXPECT_EQ(edit.Line().Caret(), c.caretAfter);
+    EXPECT_FALSE(edit.Line().HasSelection());
+    EXPECT_TRUE(static_cast<QLineEdit&>(edit).text() == edit.Line().WindowText());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WordDeletions,
+    ::testing::Values(
+        WordDeletion{"all_selected_backspace", kWords, 0, 14, Qt::Key_Backspace, "", 0},
+        WordDeletion{"all_selected_caret_at_start_delete", kWords, 14, 0, Qt::Key_Delete, "", 0},
+        WordDeletion{"part_of_two_words", kWords, 4, 7, Qt::Key_Backspace, "w1 w3 w4 w5", 4},
+        WordDeletion{"part_of_two_words_delete", kWords, 7, 4, Qt::Key_Delete, "w1 w3 w4 w5", 4},
+        WordDeletion{"word_before_the_caret", kWords, 14, 14, Qt::Key_Backspace, "w1 w2 w3 w4 ",
+                     12},
+        WordDeletion{"word_after_the_caret", kWords, 0, 0, Qt::Key_Delete, "w2 w3 w4 w5", 0},
+        WordDeletion{"nothing_before_the_start", kWords, 0, 0, Qt::Key_Backspace, kWords, 0},
+        WordDeletion{"nothing_after_the_end", kWords, 14, 14, Qt::Key_Delete, kWords, 14},
+        WordDeletion{"selection_from_outside_the_window", longText(20000), 100, 15000,
+                     Qt::Key_Backspace, longText(20000).remove(100, 14900), 100},
+        WordDeletion{"selection_to_outside_the_window", longText(20000), 15000, 100, Qt::Key_Delete,
+                     longText(20000).remove(100, 14900), 100},
+        WordDeletion{"word_longer_than_the_window_before", kLongWord, 20002, 20002,
+                     Qt::Key_Backspace, "a  b", 2},
+        WordDeletion{"word_longer_than_the_window_after", kLongWord, 2, 2, Qt::Key_Delete, "a b",
+                     2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Select all and Copy, Cut, typing and Undo act on all of a long text, though
 // QLineEdit holds a window of it; Undo brings the whole text back.

@@ -50,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
                                "",
                                "\xc5\xa1"
                                "1"},
-                      OpenCase{"backspace_empties", Keys(Qt::Key_Backspace), "", "", ""}),
+                      OpenCase{"backspace_empties", Keys(Qt::Key_Backspace), "", "", ""},
+                      // The whole text is selected, so the word key deletes all of it.
+                      OpenCase{"ctrl_backspace_empties",
+                               [](G& t) { t.Key(Qt::Key_Backspace, kCtrl); }, "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GridTest, TypedSevenAtStartOpensTheEditorOnTheOrigin) {

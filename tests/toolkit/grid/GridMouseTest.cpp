@@ -3,6 +3,21 @@
 
 #include "tests/toolkit/grid/GridFixture.h"
 
+// A double-click alone, at a time in QTest's clock, as Qt reports a press
+// whose first press went elsewhere: to the window while a modal box blocked
+// it, say.
+void DoubleClickAlone(GridTest& t, QPoint at, quint64 timestamp = 0) {
+    QWidget* view = t.grid_->viewport();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, view->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    dbl.setTimestamp(timestamp);
+    QApplication::sendEvent(view, &dbl);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    release.setTimestamp(timestamp);
+    QApplication::sendEvent(view, &release);
+}
+
 struct MouseCase {
     const char* name;
     std::function<void(GridTest&)> setup;
@@ -68,6 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
                       m.DoubleClick(m.Center(0, 0));
                   },
                   0, 0, true, 1},
+        MouseCase{"double_click_without_its_first_press_is_a_press", nullptr,
+                  [](G& t) { DoubleClickAlone(t, t.Center(2, 1)); }, 2, 1, false, 1},
+        MouseCase{"double_click_without_its_first_press_on_current_cell", nullptr,
+                  [](G& t) { DoubleClickAlone(t, t.Center(0, 0)); }, 0, 0, true, 1},
+        MouseCase{"double_click_long_after_the_grids_last_press", PressCell(1, 1),
+                  [](G& t) { DoubleClickAlone(t, t.Center(2, 1), QTest::lastMouseTimestamp); }, 2,
+                  1, false, 1},
         MouseCase{"inside_the_open_editor", OpenEditor, PressCell(0, 0), 0, 0, true, 0},
         MouseCase{"other_cell_while_editing", OpenEditor, PressCell(1, 1), 1, 1, false, 1},
         MouseCase{"scroll_bar", nullptr,
@@ -79,6 +101,43 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"takes_the_focus_from_another_control", [](G& t) { t.after_->setFocus(); },
                   PressCell(1, 1), 1, 1, false, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A press that raises a modal box (the error box), and a quick press right
+// after the box closes: Qt 6.8 and later count a press on the blocked window
+// meanwhile and report the quick one as a double-click, also within the
+// double-click interval of the press that raised the box. It is a press.
+TEST_F(GridTest, AQuickPressAfterAModalBoxIsAPress) {
+    int boxes = 0;
+    grid_->OnClick = [&](TObject*) {
+        clicks_.push_back({grid_->Col(), grid_->Row(), grid_->EditorMode()});
+        ++boxes;
+        CloseNextModalBox();
+        QMessageBox::critical(grid_, "Dijagonale", "error");
+    };
+    Press(Center(1, 1));
+    ASSERT_EQ(boxes, 1);
+    host_->activateWindow(); // as the application's error display does
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get()));
+    // The double-click's first press was the one on the blocked window.
+    const quint64 firstPress = QTest::lastMouseTimestamp - QTest::mouseDoubleClickInterval;
+    DoubleClickAlone(*this, Center(1, 1), firstPress + 300);
+    EXPECT_EQ(boxes, 2);
+    EXPECT_EQ(clicks_, (std::vector<Click>{{1, 1, false}, {1, 1, true}}));
+    EXPECT_TRUE(grid_->EditorMode());
+}
+
+// A double-click whose first press went to another control of the window
+// (Qt counts presses, not widgets) is a press on the grid.
+TEST_F(GridTest, ADoubleClickBegunOnAnotherControlIsAPress) {
+    Press(Center(1, 1));
+    const quint64 firstPress = QTest::lastMouseTimestamp - QTest::mouseDoubleClickInterval;
+    QTest::mouseClick(after_, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(after_->hasFocus());
+    clicks_.clear();
+    DoubleClickAlone(*this, Center(2, 1), firstPress + 100);
+    EXPECT_EQ(clicks_, (std::vector<Click>{{2, 1, false}}));
+    EXPECT_TRUE(grid_->hasFocus());
+}
 
 TEST_F(GridTest, PressOnPartlyShownColumnScrollsItIntoView) {
     Press(QPoint(220, 10));
