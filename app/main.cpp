@@ -5,7 +5,7 @@
 #include <malloc.h>
 
 #include "app/MainIcon.h"
-#include "toolkit/shell/StandardDescriptors.h"
+#include "toolkit/desktop/StandardDescriptors.h"
 #include "toolkit/shell/TApplication.h"
 #include "ui/Unit1.h"
 

@@ -10,7 +10,7 @@ import re
 import sys
 
 LAYERS = ["calc", "toolkit/base", "toolkit/grid", "toolkit/form", "toolkit/access",
-          "toolkit/shell", "ui", "app"]
+          "toolkit/desktop", "toolkit/shell", "ui", "app"]
 FOLDERS = ("calc", "toolkit", "ui", "app", "tests", "bench")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

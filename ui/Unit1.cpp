@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include <QToolTip>
+
 #include "calc/Convert.h"
 #include "calc/SumDiagonals.h"
 #include "toolkit/base/TextCrossing.h"
@@ -52,14 +54,53 @@ void announceSums(TForm1& form) {
     }
 }
 
+// "polje" after 1, 21, 31 …, "polja" after any other count.
+std::string fields(std::int64_t count) {
+    return IntegerToText(count) + (count % 10 == 1 && count % 100 != 11 ? " polje" : " polja");
+}
+
+// The current cell's text as a screen reader should hear it: a long one cut
+// short, an empty one named.
+std::string spokenCell(const std::string& text) {
+    constexpr qsizetype kSpoken = 100;
+    if (text.empty()) {
+        return "prazno";
+    }
+    const QString whole = ToQString(text);
+    return whole.size() <= kSpoken ? text : ToStdString(whole.left(kSpoken)) + "\u2026";
+}
+
 // A block written where the user may not be looking: a screen reader hears
-// what was done and to how many cells.
-void announceBlock(TForm1& form, TBlockAction action, int cols, int rows) {
-    const char* done = action == TBlockAction::Paste    ? "Zalepljeno"
-                       : action == TBlockAction::Cut    ? "Iseceno"
-                       : action == TBlockAction::Delete ? "Obrisano"
-                                                        : "Vraceno";
-    form.Announce(std::string(done) + " " + IntegerToText(cols) + " \u00d7 " + IntegerToText(rows));
+// what was done, to how many cells, how many fell beyond the grid's edge
+// (shown beside the block too), and what the current cell holds now.
+void announceBlock(TForm1& form, const TBlockEdit& edit) {
+    const std::string size = IntegerToText(edit.cols) + " \u00d7 " + IntegerToText(edit.rows);
+    switch (edit.action) {
+    case TBlockAction::Copy:
+        form.Announce("Kopirano " + size);
+        return;
+    case TBlockAction::NothingToPaste:
+        form.Announce("Ostava je prazna: nista nije zalepljeno");
+        return;
+    default:
+        break;
+    }
+    const char* done = edit.action == TBlockAction::Paste    ? "Zalepljeno"
+                       : edit.action == TBlockAction::Cut    ? "Iseceno"
+                       : edit.action == TBlockAction::Delete ? "Obrisano"
+                       : edit.action == TBlockAction::Redo   ? "Ponovljeno"
+                                                             : "Vraceno";
+    std::string message = std::string(done) + " " + size;
+    if (edit.outside > 0) {
+        const std::string outside = fields(edit.outside) + " van matrice";
+        message += ", " + outside;
+        // A sighted user sees it where the block begins, the window's layout untouched.
+        TStringGrid& grid = *form.StringGrid1;
+        const QRect cell = grid.CellRect(grid.Col(), grid.Row());
+        QToolTip::showText(grid.viewport()->mapToGlobal(cell.bottomLeft()), ToQString(outside),
+                           grid.viewport(), cell, 5000);
+    }
+    form.Announce(message + ". " + spokenCell(edit.current));
 }
 
 } // namespace
@@ -77,9 +118,7 @@ TForm1::TForm1(int screenPixelsPerInch) {
     // The matrix in and out in one step: block paste, copy, cut, delete, undo
     // and the edit menu; the grid owns it.
     new GridBlockEdit(*StringGrid1);
-    StringGrid1->OnBlockEdit = [this](TBlockAction action, int cols, int rows) {
-        announceBlock(*this, action, cols, rows);
-    };
+    StringGrid1->OnBlockEdit = [this](const TBlockEdit& edit) { announceBlock(*this, edit); };
 }
 
 void TForm1::Button1Click(TObject*) {

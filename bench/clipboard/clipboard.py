@@ -15,17 +15,29 @@ Figures:
   sums s       the click on "Racunaj" until both sums show, after forming N
   copy s       Ctrl+C over the whole block until another program (xclip) has
                read all of it
+  delete s, undo delete s, redo delete s, undo paste s, redo paste s, cut s
+               each key over the whole block until the current cell shows its
+               new text (the grid answers again); "x paste" below is each of
+               them over the paste of the same block, in the same run
+  undone MiB   resident memory after the paste was taken back (the store then
+               holds nothing) against before the paste
   longest gap  the longest a question over the accessibility bus waited for
                an answer while the 50 MB paste went on
+Then the big block once more from an owner that offers it as a spreadsheet
+does, an HTML table with each cell's value (tens of MB) beside the plain text:
+its paste time and growth against the plain paste's.
 Runs inside a private X session with its own buses:
   scripts/in-xsession.sh --bus /usr/bin/python3 bench/clipboard/clipboard.py PROGRAM
 (ROUNDS=N rounds, 3 by default; ORDER=N of the big block, 1000 by default;
-BIG_PASTE=bytes of the unanswering probe, 50 MB by default, 0 leaves it out)"""
+BIG_PASTE=bytes of the unanswering probe, 50 MB by default, 0 leaves it out;
+HTML=0 leaves the HTML table out)"""
 
 import os
+import select
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -48,6 +60,41 @@ def block(n):
     return "".join("\t".join(value(c, r) for c in range(n)) + "\n" for r in range(n))
 
 
+def html_table(n):
+    """The block as LibreOffice Calc offers it: a page with a table, each cell
+    with its value beside the text it shows."""
+    rows = []
+    for r in range(n):
+        cells = "".join(f'\t\t<td align="right" sdval="{value(c, r)}" sdnum="1033;">'
+                        f'{value(c, r)}</td>\n' for c in range(n))
+        rows.append(f"\t<tr>\n{cells}\t</tr>\n")
+    return ('<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.0 Transitional//EN">\n<html><head>'
+            '<meta http-equiv="content-type" content="text/html; charset=utf-8"/></head>'
+            '<body>\n<table cellspacing="0" border="0">\n' + "".join(rows) +
+            "</table>\n</body></html>\n")
+
+
+class TableOwner:
+    """Another program offering text/html beside the plain text (tests/e2e/clipboard_owner.py)."""
+
+    def __init__(self, html, text, folder):
+        paths = []
+        for name, content in (("table.html", html), ("table.txt", text)):
+            paths.append(os.path.join(folder, name))
+            with open(paths[-1], "w") as out:
+                out.write(content)
+        owner = os.path.join(HERE, "..", "..", "tests", "e2e", "clipboard_owner.py")
+        self.process = subprocess.Popen(["/usr/bin/python3", owner, "html", *paths],
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        ready, _, _ = select.select([self.process.stdout], [], [], 30)
+        check(ready and self.process.stdout.readline().strip() == b"ready",
+              "the HTML owner did not start")
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+
+
 def sums(n):
     main = sum(int(value(i, i)) for i in range(n))
     secondary = sum(int(value(n - 1 - i, i)) for i in range(n))
@@ -67,7 +114,7 @@ def pasted(p):
     return cell is not None and cell[1] == "7"
 
 
-def measure(binary, n):
+def measure(binary, n, html=False):
     p = Program(binary, FORM_CAPTION)
     try:
         p.wait_for_window()
@@ -75,7 +122,8 @@ def measure(binary, n):
         click_cell(p, 0, 0)  # the current cell: opens its editor
         key("Return")        # closes it: the keys are the grid's
         text = block(n)
-        clipboard = Clipboard(text)
+        folder = tempfile.TemporaryDirectory()
+        clipboard = TableOwner(html_table(n), text, folder.name) if html else Clipboard(text)
         try:
             time.sleep(0.5)  # let start-up work settle before the baseline
             before = p.rss_kib()
@@ -86,6 +134,7 @@ def measure(binary, n):
             paste_s = time.monotonic() - start
         finally:
             clipboard.close()
+            folder.cleanup()
         time.sleep(0.5)
         growth = (p.rss_kib() - before) / 1024
         tick(p, "CheckBox1")
@@ -104,12 +153,38 @@ def measure(binary, n):
         wait_until(lambda: read_clipboard() == text, "the copy read back whole", timeout=120,
                    interval=0.01)
         copy_s = time.monotonic() - start
+        erase = erasing(p, n, before)
         check(p.alert() is None, "an error box came up")
         return {"paste s": paste_s, "growth MiB": growth,
                 "store MiB": n * n * STORE_BYTES_PER_CELL / (1 << 20), "sums s": sums_s,
-                "copy s": copy_s}
+                "copy s": copy_s, **erase}
     finally:
         p.stop()
+
+
+def erasing(p, n, rss_before):
+    """Delete, undo and redo over the whole block selected by the copy, then
+    the paste taken back and put back, then a cut: each key until the current
+    cell shows the text it leads to."""
+    far = value(n - 1, n - 1)
+    steps = [("delete s", "Delete", ""), ("undo delete s", "ctrl+z", "7"),
+             ("redo delete s", "ctrl+y", ""), (None, "ctrl+z", "7"),
+             ("undo paste s", "ctrl+z", ""), ("redo paste s", "ctrl+y", "7"),
+             ("cut s", "ctrl+x", "")]
+    check(current_cell(p)[1] == far, f"the far corner current before Delete ({current_cell(p)})")
+    figures = {}
+    for name, keys, text in steps:
+        start = time.monotonic()
+        key(keys)
+        wait_until(lambda: (current_cell(p) or ("", None))[1] == text,
+                   f"{keys} to leave {text!r} in the current cell", timeout=120, interval=0.01)
+        if name is not None:
+            figures[name] = time.monotonic() - start
+        if name == "undo paste s":
+            time.sleep(0.5)
+            figures["undone MiB"] = (p.rss_kib() - rss_before) / 1024
+    return figures
+
 
 
 def longest_gap(binary, size):
@@ -167,10 +242,24 @@ def main():
               for n in results}
     for k in median[SMALL]:
         ratio = median[big][k] / median[SMALL][k] if median[SMALL][k] > 0 else float("nan")
-        print(f"{k:11} {SMALL} x {SMALL} {median[SMALL][k]:8.3f}   {big} x {big} "
+        print(f"{k:13} {SMALL} x {SMALL} {median[SMALL][k]:8.3f}   {big} x {big} "
               f"{median[big][k]:8.3f}   ratio {ratio:7.1f}")
     print(f"growth / store need at {big} x {big}: "
           f"{median[big]['growth MiB'] / median[big]['store MiB']:.2f}")
+    for k in ("delete s", "undo delete s", "redo delete s", "undo paste s", "redo paste s",
+              "cut s"):
+        print(f"{k:13} x paste at {big} x {big}: {median[big][k] / median[big]['paste s']:.2f}")
+    print(f"resident after the paste taken back / store need at {big} x {big}: "
+          f"{median[big]['undone MiB'] / median[big]['store MiB']:.2f}")
+    if os.environ.get("HTML", "1") != "0":
+        html = [measure(binary, big, html=True) for _ in range(rounds)]
+        for figures in html:
+            print(f"html {big} x {big}: " + ", ".join(f"{k} {v:.3f}" for k, v in figures.items()))
+        html_paste = statistics.median(f["paste s"] for f in html)
+        html_growth = statistics.median(f["growth MiB"] for f in html)
+        print(f"HTML table {len(html_table(big)) / 1e6:.1f} MB: paste {html_paste:.3f} s "
+              f"(ratio to the plain paste {html_paste / median[big]['paste s']:.2f}), "
+              f"growth / store need {html_growth / median[big]['store MiB']:.2f}")
     size = int(os.environ.get("BIG_PASTE", str(50 * 10**6)))
     if size > 0:
         n, length, gap, total, rss = longest_gap(binary, size)

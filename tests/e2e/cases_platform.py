@@ -8,6 +8,7 @@ import signal
 import socket
 import subprocess
 import tempfile
+import threading
 import time
 
 from driver import (APP_TITLE, FORM_CAPTION, FORM_GEOMETRY, E2EFailure, Program, check,
@@ -44,15 +45,43 @@ def case_no_window_system(binary):
                                                        WAYLAND_DISPLAY="wayland-99"),
                  'X display ":199" nor to the Wayland display "wayland-99"'),
             ]
-            for what, extra, cause in scenes:
-                try:
-                    done = subprocess.run([binary], env=dict(base, **extra), capture_output=True,
-                                          text=True, timeout=5)
-                except subprocess.TimeoutExpired:
-                    raise E2EFailure(f"{what}: still running after 5 s")
-                lines = done.stderr.splitlines()
-                check(done.returncode == 1, f"{what}: exit status {done.returncode}, expected 1")
-                check(len(lines) == 1 and cause in lines[0], f"{what}: standard error {done.stderr!r}")
+            frozen, display = silent_x_server()
+            with frozen:
+                scenes.append(("X server that never answers", dict(here, DISPLAY=display),
+                               f'X display "{display}" does not answer'))
+                run_failing_starts(binary, base, scenes)
+
+
+def silent_x_server():
+    """A listening socket where an X server of a free display number would be,
+    as a stopped server is: connections are taken and never answered. Returns
+    the socket and the display's name."""
+    for number in range(600, 1000):
+        if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            continue
+        server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            server.bind(f"\0/tmp/.X11-unix/X{number}")  # where X clients look first
+        except OSError:
+            server.close()
+            continue
+        server.listen(8)
+        return server, f":{number}"
+    raise E2EFailure("no free display number for a silent X server")
+
+
+def run_failing_starts(binary, base, scenes):
+    """Each scene's start ends within 5 s with exit code 1 and one line naming
+    its cause on standard error."""
+    for what, extra, cause in scenes:
+        try:
+            done = subprocess.run([binary], env=dict(base, **extra), capture_output=True,
+                                  text=True, timeout=5)
+        except subprocess.TimeoutExpired:
+            raise E2EFailure(f"{what}: still running after 5 s")
+        lines = done.stderr.splitlines()
+        check(done.returncode == 1, f"{what}: exit status {done.returncode}, expected 1")
+        check(len(lines) == 1 and cause in lines[0], f"{what}: standard error {done.stderr!r}")
 
 
 def case_native_wayland(binary):
@@ -225,19 +254,72 @@ def started_by_display(*names):
     return found
 
 
+class FakeSessionBus:
+    """A socket at path that takes connections as a session bus and never
+    answers a call. "silent" never reads at all; "greets" goes through the
+    greeting (authentication) as a bus does, then reads every message and
+    answers none, not even the first call every client makes."""
+
+    def __init__(self, path, behaviour):
+        self.server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.server.bind(path)
+        self.server.listen(8)
+        self.clients = []
+        if behaviour == "greets":
+            threading.Thread(target=self.greet_all, daemon=True).start()
+
+    def greet_all(self):
+        while True:
+            try:
+                client, _ = self.server.accept()
+            except OSError:
+                return
+            self.clients.append(client)
+            threading.Thread(target=self.greet, args=(client,), daemon=True).start()
+
+    @staticmethod
+    def greet(client):
+        heard = b""
+        replies = {b"AUTH": b"OK 0123456789abcdef0123456789abcdef\r\n",
+                   b"NEGOTIATE_UNIX_FD": b"AGREE_UNIX_FD\r\n"}
+        try:
+            while True:
+                data = client.recv(4096)
+                if not data:
+                    return
+                heard += data
+                while b"\r\n" in heard:
+                    line, heard = heard.split(b"\r\n", 1)
+                    word = line.lstrip(b"\0").split(b" ", 1)[0]
+                    if word == b"BEGIN":
+                        while client.recv(4096):
+                            pass  # messages now: read, never answered
+                        return
+                    client.sendall(replies.get(word, b"ERROR\r\n"))
+        except OSError:
+            return
+
+    def close(self):
+        for client in self.clients:
+            client.close()
+        self.server.close()
+
+
 def case_silent_session_bus(binary):
     """A session bus that takes the connection and never answers does not hold
-    up the start: the window comes up as it does without a bus, and the
-    program works; assistive tools are simply absent."""
-    with tempfile.TemporaryDirectory(prefix="e2e-bus.") as folder:
-        path = os.path.join(folder, "bus")
-        silent = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        with silent:
-            silent.bind(path)
-            silent.listen(8)  # connections queue and are never read
-            env = session_env(DBUS_SESSION_BUS_ADDRESS=f"unix:path={path}",
-                              QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-            use_without_reader(binary, env, "silent bus", window_within=5.0)
+    up the start: the window comes up within 2 s, as it does without a bus, and
+    the program works; assistive tools are simply absent. Silent from the first
+    byte, or silent only once the greeting is done."""
+    for behaviour in ("silent", "greets"):
+        with tempfile.TemporaryDirectory(prefix="e2e-bus.") as folder:
+            path = os.path.join(folder, "bus")
+            bus = FakeSessionBus(path, behaviour)
+            try:
+                env = session_env(DBUS_SESSION_BUS_ADDRESS=f"unix:path={path}",
+                                  QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+                use_without_reader(binary, env, f"{behaviour} bus", window_within=2.0)
+            finally:
+                bus.close()
 
 
 def accessibility_stack():
@@ -262,10 +344,13 @@ def accessibility_stack():
 
 def case_accessibility_bus_restarted(p):
     """The desktop restarts its accessibility stack while the program runs: a
-    screen reader started afterwards finds the program, reads its window and
-    hears its focus moves."""
+    screen reader started afterwards finds the program, reads its window,
+    hears its focus moves and the keys pressed in it, and the keys still reach
+    the program. Nothing is written to standard error from the restart on."""
     stack = accessibility_stack()
     check(len(stack) >= 2, f"no accessibility stack to restart: {stack}")
+    p.stderr.seek(0, os.SEEK_END)
+    said_before = p.stderr.tell()
     for pid in stack:
         os.kill(pid, signal.SIGKILL)
     deadline = time.monotonic() + 10
@@ -278,7 +363,7 @@ def case_accessibility_bus_restarted(p):
         "org.a11y.Bus.GetAddress")
     reader = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__),
                                                                 "late_reader.py"),
-                               str(p.pid), FORM_CAPTION, "Formiraj"],
+                               str(p.pid), FORM_CAPTION, "Formiraj", "Tab"],
                               stdout=subprocess.PIPE, text=True)
     try:
         said = []
@@ -288,13 +373,21 @@ def case_accessibility_bus_restarted(p):
                 time.sleep(0.5)  # the registry tells the program of the new listener
                 run("xdotool", "key", "Tab")
         reader.wait(10)
-        check(reader.returncode == 0 and said and said[-1].startswith("focus"),
+        check(reader.returncode == 0 and len(said) >= 2 and said[-2].startswith("focus"),
               f"the late screen reader: {said}")
         check(said[0] == f"window {FORM_CAPTION!r} button 'Formiraj'", f"read {said[0]!r}")
+        check("'Tab'" in said[-1], f"the late screen reader heard {said[-1]!r}")
     finally:
         if reader.poll() is None:
             reader.kill()
             reader.wait()
+    p.stderr.seek(said_before)
+    # Qt 6.11 says this line itself whenever a newer reader asks for the
+    # program's own bus, restart or not; it is not the restart's.
+    asked = ('qt.accessibility.atspi: AtSpiAdaptor::applicationInterface does not implement '
+             '"GetApplicationBusAddress"')
+    written = [line for line in p.stderr.read().splitlines() if not line.startswith(asked)]
+    check(not written, f"written to standard error after the restart: {written!r}")
 
 
 def start_weston_xwayland(runtime_dir):

@@ -1,14 +1,45 @@
 # SPDX-License-Identifier: MIT
 """What a screen reader learns: a keyboard-only walk over the events it
-receives, and reading the largest table."""
+receives, reading the largest table, the selected cells, and what the
+program announces (its sums, forming, block operations, selections, menus)."""
 
 import time
 
 import pyatspi
 
-from driver import (MAIN_SUM, MATRIX, SECONDARY_SUM, Program, cell_place, check, click_cell,
-                    conversion_error, description_of, key, label, name_of, safe, text_of,
-                    type_text, wait_until, window_controls)
+from driver import (MAIN_SUM, MATRIX, SECONDARY_SUM, Clipboard, EventLog, Program, cell_place, check,
+                    click_cell, conversion_error, description_of, form_grid, key, label, name_of,
+                    pump_events, safe, text_of, type_text, wait_until, window_controls)
+
+
+class Announcements:
+    """What the program announces, as a screen reader hears it: Qt's own
+    announcement (object:announcement, Qt 6.8 on) or the showing of a
+    notification named by the text (before)."""
+
+    def __init__(self):
+        self.heard = []
+        pyatspi.Registry.registerEventListener(
+            self._record, "object:announcement", "object:state-changed:showing")
+
+    def _record(self, event):
+        if event.type.startswith("object:announcement"):
+            if isinstance(event.any_data, str):
+                self.heard.append(event.any_data)
+        elif event.detail1 == 1 and safe(event.source.getRole) == pyatspi.ROLE_NOTIFICATION:
+            self.heard.append(name_of(event.source))
+
+    def mark(self):
+        pump_events()
+        return len(self.heard)
+
+    def since(self, mark):
+        pump_events()
+        return self.heard[mark:]
+
+    def wait_for(self, mark, what, predicate):
+        return wait_until(lambda: next((t for t in self.since(mark) if predicate(t)), None),
+                          f"{what} (heard: {self.since(mark)})")
 
 
 def relation_targets(acc, relation):
@@ -62,17 +93,29 @@ def walk(p, log):
           "the label N is not the label for the order box")
     type_text("3")
     wait_until(lambda: text_of(edit.source) == "3", "the order box to hold 3")
+    # What a word move to the end makes a tool ask: the pieces at and before
+    # the end. Qt's own answer walked the text for ever and the program hung.
+    box = edit.source.queryText()
+    asked = {"word at the end": box.getTextAtOffset(1, pyatspi.TEXT_BOUNDARY_WORD_START),
+             "word before the end": box.getTextBeforeOffset(1, pyatspi.TEXT_BOUNDARY_WORD_START),
+             "sentence at the end": box.getTextAtOffset(1, pyatspi.TEXT_BOUNDARY_SENTENCE_START),
+             "line at the end": box.getTextAtOffset(1, pyatspi.TEXT_BOUNDARY_LINE_START)}
+    wanted = {"word at the end": ("", 1, 1), "word before the end": ("3", 0, 1),
+              "sentence at the end": ("", 1, 1), "line at the end": ("3", 0, 1)}
+    for what, answer in asked.items():
+        check(tuple(answer) == wanted[what], f"the {what} of the order box: {tuple(answer)}")
 
     mark = log.mark()
     key("Tab")
     focus_on(log, mark, "Formiraj focused", lambda e: e.name == "Formiraj")
+    heard = Announcements()
     mark = log.mark()
+    said = heard.mark()
     key("space")
     table = grid.queryTable()
     wait_until(lambda: (table.nRows, table.nColumns) == (3, 3), "a table of 3 rows and 3 columns")
-    size = log.wait_for(mark, "the new size announced",
-                        lambda e: e.role == pyatspi.ROLE_NOTIFICATION and e.detail1 == 1)
-    check(size.name == "Matrica 3 \u00d7 3", f"forming announced {size.name!r}")
+    size = heard.wait_for(said, "the new size announced", lambda t: True)
+    check(size == "Matrica 3 \u00d7 3", f"forming announced {size!r}")
     check(not log.since(mark, "focus"), "the announcement moved the focus")
 
     mark = log.mark()
@@ -117,11 +160,11 @@ def walk(p, log):
     key("shift+Tab", "shift+Tab")
     focus_on(log, mark, "Racunaj focused", lambda e: e.name == "Racunaj")
     mark = log.mark()
+    said = heard.mark()
     key("space")
-    note = log.wait_for(mark, "the sums announced",
-                        lambda e: e.role == pyatspi.ROLE_NOTIFICATION and e.detail1 == 1)
+    note = heard.wait_for(said, "the sums announced", lambda t: True)
     expected = f"Suma glavne dijagonale {MAIN_SUM}, Suma sporedne dijagonale {SECONDARY_SUM}"
-    check(note.name == expected, f"announced {note.name!r}, expected {expected!r}")
+    check(note == expected, f"announced {note!r}, expected {expected!r}")
     check(not log.since(mark, "focus"), "the announcement moved the focus")
     check((label(p, "Label2"), label(p, "Label3")) == (MAIN_SUM, SECONDARY_SUM), "labels")
     for name, total in (("CheckBox1", MAIN_SUM), ("CheckBox2", SECONDARY_SUM)):
@@ -176,3 +219,116 @@ def case_table_reading_stays_bounded(p):
     # Orca reads a focused cell's whole row, column by column, whenever the
     # table gives it the cell's row: this wide a table gives none.
     check(cell_place(last) == (-1, -1), f"the table gives the far corner's place {cell_place(last)}")
+
+
+def selected_places(table, order):
+    """(column, row) of every cell the table calls selected, asked cell by cell."""
+    return {(c, r) for r in range(order) for c in range(order)
+            if safe(lambda: table.isSelected(r, c), False)}
+
+
+def cell_states_selected(grid):
+    """(column, row) of the cells that show and say they are selected."""
+    places = set()
+    for i in range(safe(lambda: grid.childCount, 0)):
+        cell = safe(lambda: grid.getChildAtIndex(i))
+        if cell is not None and safe(lambda: cell.getState().contains(pyatspi.STATE_SELECTED)):
+            places.add(cell_place(cell))
+    return places
+
+
+def case_selection_told_and_heard(p):
+    """Shift+arrows and a paste's block: the table reports the selected cells
+    (each cell, whole rows) and the range is heard by its corners and size."""
+    heard = Announcements()
+    form_grid(p, "3")
+    grid = p.control("StringGrid1")
+    table = grid.queryTable()
+    wait_until(lambda: table.nColumns == 3, "a table of 3 columns")
+    click_cell(p, 0, 0)  # the current cell: opens its editor
+    key("Return")        # closes it, so the keys are the grid's
+    check(selected_places(table, 3) == {(0, 0)}, "more than the current cell is selected")
+
+    said = heard.mark()
+    key("shift+Down", "shift+Right")
+    block = {(0, 0), (1, 0), (0, 1), (1, 1)}
+    wait_until(lambda: selected_places(table, 3) == block,
+               f"the 2 x 2 range selected (table says {selected_places(table, 3)})")
+    check(cell_states_selected(grid) == block, f"cells selected: {cell_states_selected(grid)}")
+    check(table.nSelectedRows == 0, f"{table.nSelectedRows} whole rows selected")
+    heard.wait_for(said, "the range heard",
+                   lambda t: t == "row 1, column 1 through row 2, column 2 selected, 2 \u00d7 2")
+    check(heard.since(said)[0] == "row 1, column 1 through row 2, column 1 selected, 1 \u00d7 2",
+          f"Shift+Down heard as {heard.since(said)[0]!r}")
+
+    said = heard.mark()
+    key("shift+Right")
+    wait_until(lambda: table.nSelectedRows == 2, "two whole rows selected")
+    check(list(table.getSelectedRows()) == [0, 1], f"rows {list(table.getSelectedRows())}")
+    check(table.isRowSelected(1) and not table.isRowSelected(2), "the rows' own answers")
+    heard.wait_for(said, "the wider range heard",
+                   lambda t: t == "row 1, column 1 through row 2, column 3 selected, 3 \u00d7 2")
+
+    said = heard.mark()
+    key("Down")
+    wait_until(lambda: selected_places(table, 3) == {(2, 2)}, "only the current cell selected")
+    time.sleep(0.3)
+    check(not [t for t in heard.since(said) if "selected" in t], "a plain move heard as a range")
+
+    # A pasted block is left selected, and both are heard.
+    key("ctrl+Home")
+    clipboard = Clipboard("1\t2\n3\t4\n")
+    try:
+        said = heard.mark()
+        key("ctrl+v")
+        wait_until(lambda: selected_places(table, 3) == block,
+                   f"the pasted block selected (table says {selected_places(table, 3)})")
+        heard.wait_for(said, "the paste heard", lambda t: t == "Zalepljeno 2 \u00d7 2")
+        heard.wait_for(said, "the pasted block heard as selected",
+                       lambda t: t == "row 1, column 1 through row 2, column 2 selected, 2 \u00d7 2")
+    finally:
+        clipboard.close()
+    check(p.alert() is None, "an error box appeared")
+
+
+def focused_menu_item(log, *keys):
+    """The name of the menu item the keys put the focus on."""
+    mark = log.mark()
+    key(*keys)
+    event = log.wait_for(mark, "a menu item to take the focus",
+                         lambda e: e.type.startswith("object:state-changed:focused")
+                         and e.detail1 == 1 and e.role == pyatspi.ROLE_MENU_ITEM)
+    return event.name
+
+
+def case_edit_menu_heard(p):
+    """The grid's menu by Shift+F10 and the order box's by the Menu key are
+    heard as they open; Enter on a greyed item says so and keeps the menu."""
+    heard = Announcements()
+    form_grid(p, "3")
+    click_cell(p, 0, 0)
+    key("Return")
+    said = heard.mark()
+    key("shift+F10")
+    opened = heard.wait_for(said, "the grid's menu heard", lambda t: t.startswith("menu, "))
+    check(opened.startswith("menu, Undo unavailable, Cut, Copy, "), f"the menu heard as {opened!r}")
+    log = EventLog()
+    item = focused_menu_item(log, "Down")
+    check(item == "Undo", f"Down put the focus on {item!r}, not the greyed Undo")
+    said = heard.mark()
+    key("Return")
+    heard.wait_for(said, "Enter on Undo heard", lambda t: t == "Undo unavailable")
+    # Still open: Down goes on to the next item, not to the next cell.
+    item = focused_menu_item(log, "Down")
+    check(item == "Cut", f"after Enter on Undo, Down put the focus on {item!r}")
+    key("Escape")
+
+    p.click("Edit1")
+    said = heard.mark()
+    key("Menu")
+    opened = heard.wait_for(said, "the order box's menu heard", lambda t: t.startswith("menu, "))
+    expected = ("menu, Undo, Cut unavailable, Copy unavailable, Paste unavailable, "
+                "Delete unavailable, Select All")
+    check(opened == expected, f"the menu heard as {opened!r}")
+    key("Escape")
+    check(p.alert() is None, "an error box appeared")

@@ -1,18 +1,26 @@
 # SPDX-License-Identifier: MIT
 """A screen reader started late, in a process of its own so that it joins the
 accessibility bus as it is now: finds the program by its process id, reads
-its window, then prints "listening" and reports the first focus event that
-comes from the program.  Usage: late_reader.py PID CAPTION BUTTON"""
+its window, then prints "listening", reports the first focus event that
+comes from the program, and then the keys it heard as a screen reader hears
+them (the key that moved the focus among them).
+Usage: late_reader.py PID CAPTION BUTTON KEY"""
 
 import sys
 
 import pyatspi
 
-from driver import E2EFailure, EventLog, children, find_descendant, name_of, safe, wait_until
+from driver import (E2EFailure, EventLog, children, find_descendant, name_of, pump_events, safe,
+                    wait_until)
 
 
 def main():
-    pid, caption, button = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+    pid, caption, button, key = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+    heard = []
+
+    def on_key(event):
+        heard.append(event.event_string)
+        return False  # the key goes on to the program
     try:
         def program():
             desktop = pyatspi.Registry.getDesktop(0)
@@ -24,6 +32,9 @@ def main():
                                 and name_of(a) == button)
         print(f"window {name_of(frame)!r} button {name_of(found)!r}", flush=True)
         log = EventLog()
+        pyatspi.Registry.registerKeystrokeListener(on_key, mask=pyatspi.allModifiers(),
+                                                   kind=(pyatspi.KEY_PRESSED_EVENT,),
+                                                   synchronous=True, preemptive=False)
         mark = log.mark()
         print("listening", flush=True)
         focused = log.wait_for(mark, "a focus event from the program",
@@ -31,6 +42,10 @@ def main():
                                and e.detail1 == 1
                                and safe(lambda: e.source.get_process_id()) == pid, 10)
         print(f"focus {focused.name!r}", flush=True)
+        try:
+            wait_until(lambda: pump_events() or key in heard, f"the key {key}", 5)
+        finally:
+            print(f"keys {heard}", flush=True)
         return 0
     except E2EFailure as failure:
         print(f"late reader: {failure}", flush=True)

@@ -37,6 +37,11 @@ EXPECTED = {
     "space on Racunaj": ["Suma glavne dijagonale 16, Suma sporedne dijagonale 15"],
     "Tab to the first box": ["Suma glavne dijagonale", "16"],
     "space on Racunaj with a bad cell": ["is not a valid integer value"],
+    "Shift+Down, Shift+Right": ["row 1, column 1 through row 2, column 2 selected, 2 \u00d7 2"],
+    "the Menu key on the grid": ["menu, Undo unavailable, Cut, Copy"],
+    "Enter on the greyed Undo": ["Undo unavailable"],
+    "space on Formiraj at the largest order": ["Matrica 2147483647 \u00d7 2147483647"],
+    "Down at the largest order": ["row 3, column 2"],
 }
 
 LATE_SECONDS = 4
@@ -54,18 +59,32 @@ class Orca:
         env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=f"{self.home}/.config",
                    XDG_DATA_HOME=f"{self.home}/.local/share")
         self.log = log
-        # No speech server (it would stall Orca without sound). Without braille
-        # unless asked: on by default, it reads a table cell's whole row on
-        # every move, asking for each column.
-        off = ["-d", "speech"] + ([] if braille else ["-d", "braille"])
+        # Speech stays on, since Orca 48 and later drop their own messages
+        # (announcements among them) with it off; only the speech server is
+        # kept away, by a module of its name that fails to load: a real one
+        # would stall Orca without sound, and Orca still logs what it says.
+        # Without braille unless asked: on by default, it reads a table
+        # cell's whole row on every move, asking for each column.
+        with open(f"{self.home}/speechd.py", "w") as stand_in:
+            stand_in.write('raise ImportError("no speech server in this walk")\n')
+        env["PYTHONPATH"] = ":".join(filter(None, [self.home, env.get("PYTHONPATH")]))
+        off = [] if braille else ["-d", "braille"]
         self.process = subprocess.Popen(
             ["orca", "-u", f"{self.home}/orca", *off, "--debug-file", log], env=env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Its log is block-buffered, so readiness shows on the bus instead:
         # Orca registers as an application once its event loop runs.
-        wait_until(lambda: any(name_of(app) == "orca"
-                               for app in children(pyatspi.Registry.getDesktop(0))),
-                   "Orca on the accessibility bus", timeout=60)
+        # On a loaded machine Orca takes minutes to start; a failed start
+        # says so at once.
+        def started():
+            if self.process.poll() is not None:
+                raise E2EFailure(f"Orca ended at its start ({self.process.returncode})")
+            return any(name_of(app) == "orca" for app in children(pyatspi.Registry.getDesktop(0)))
+        try:
+            wait_until(started, "Orca on the accessibility bus", timeout=240)
+        except E2EFailure:
+            self.stop()
+            raise
         time.sleep(2)
 
     def stop(self):
@@ -113,12 +132,18 @@ def walk(p, steps):
     step("start", pause=1.5)
     step("Tab to the order box", "Tab")
     step("type 3", text="3")
+    # A word move that ends at the end of the text once hung the program.
+    step("Home", "Home")
+    step("Ctrl+Right to the end of N", "ctrl+Right")
     step("Tab to Formiraj", "Tab")
     step("space on Formiraj", "space")
     step("Shift+Tab twice into the grid", "shift+Tab", "shift+Tab")
     for r, row in enumerate(MATRIX):
         for c, value in enumerate(row):
             step(f"type {value}", text=value)
+            if r == 0 and c == 0:
+                step("Home in the cell editor", "Home")
+                step("Ctrl+Right to the end of the cell editor", "ctrl+Right")
             step("Enter", "Return")
             if c + 1 < len(row):
                 step("Right", "Right")
@@ -139,6 +164,20 @@ def walk(p, steps):
     step("Tab to Racunaj", "Tab", "Tab", "Tab")
     step("space on Racunaj with a bad cell", "space", pause=1.5)
     step("Enter closes the box", "Return", pause=1.5)
+    # A selection, the grid's menu and a move at the largest order, by ear.
+    step("Shift+Tab three times to the grid", "shift+Tab", "shift+Tab", "shift+Tab")
+    step("ctrl+Home", "ctrl+Home")
+    step("Shift+Down, Shift+Right", "shift+Down", "shift+Right", pause=1.5)
+    step("the Menu key on the grid", "Menu", pause=1.5)
+    step("Down on the menu", "Down")
+    step("Enter on the greyed Undo", "Return", pause=1.5)
+    step("Escape closes the menu", "Escape")
+    step("Tab to the order box", "Tab")
+    step("select all, type 2147483647", "ctrl+a", text="2147483647")
+    step("Tab to Formiraj", "Tab")
+    step("space on Formiraj at the largest order", "space", pause=2)
+    step("Shift+Tab twice into the grid", "shift+Tab", "shift+Tab", pause=2)
+    step("Down at the largest order", "Down", pause=2)
 
 
 def grid_walk(order, steps):

@@ -111,7 +111,9 @@ TEST_F(Form1Test, FormingFromTheGridIsAnnounced) {
     EXPECT_EQ(heard.Take(), std::vector<std::string>{}) << "the same size again";
 }
 
-// A block pasted, cut, deleted or taken back is announced with its size.
+// A block pasted, cut, deleted, taken back or put back is announced with its
+// size, the cells beyond the grid and the current cell's new text; a copy and
+// an empty clipboard are told too.
 TEST_F(Form1Test, BlockOperationsAreAnnounced) {
     Formiraj("3");
     TStringGrid* grid = W().StringGrid1;
@@ -119,12 +121,28 @@ TEST_F(Form1Test, BlockOperationsAreAnnounced) {
     Announcements heard(W());
     QGuiApplication::clipboard()->setText("1\t2\t3\n4\t5\t6\n");
     QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(heard.Take(), std::vector<std::string>{"Zalepljeno 3 \u00d7 2"});
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{"Zalepljeno 3 \u00d7 2. 1"});
     QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(heard.Take(), std::vector<std::string>{"Vraceno 3 \u00d7 2"});
-    QTest::keyClick(grid, Qt::Key_Delete); // the block taken back is the selection again
-    EXPECT_EQ(heard.Take(), std::vector<std::string>{"Obrisano 3 \u00d7 2"});
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{"Vraceno 3 \u00d7 2. prazno"});
+    QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{"Ponovljeno 3 \u00d7 2. 1"});
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{"Kopirano 3 \u00d7 2"});
+    QTest::keyClick(grid, Qt::Key_Delete); // the block put back is the selection again
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{"Obrisano 3 \u00d7 2. prazno"});
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    heard.Take();
     QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(heard.Take(), std::vector<std::string>{"Iseceno 3 \u00d7 2"});
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{"Iseceno 3 \u00d7 2. prazno"});
+    // Two rows and a column past the edge of a 3 x 3 grid from (1, 1).
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QGuiApplication::clipboard()->setText("7\t8\t9\n1\n2\n3\n");
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(heard.Take(),
+              std::vector<std::string>{"Zalepljeno 3 \u00d7 4, 3 polja van matrice. 7"});
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(heard.Take(), std::vector<std::string>{"Ostava je prazna: nista nije zalepljeno"});
     EXPECT_TRUE(errors.Messages().empty());
 }

@@ -7,6 +7,7 @@
 #include "toolkit/access/GridAccessible.h"
 #include "toolkit/access/GridEditorAccessible.h"
 #include "toolkit/access/LineEditAccessible.h"
+#include "toolkit/access/MenuWatch.h"
 #include "toolkit/base/LineTextEdit.h"
 #include "toolkit/form/FormAnnouncer.h"
 #include "toolkit/form/TForm.h"
@@ -39,8 +40,8 @@ QAccessibleInterface* create(const QString& className, QObject* object) {
         // its title).
         return new QAccessibleWidget(form, QAccessible::Window);
     }
-    if (auto* announcer = as<FormAnnouncer>(className, object)) {
-        return new FormAnnouncement(announcer);
+    if (auto* notice = as<FormNotice>(className, object)) {
+        return new FormAnnouncement(notice);
     }
     return nullptr;
 }
@@ -52,6 +53,7 @@ namespace AccessibleFactory {
 void Install() {
     static const bool installed = [] {
         QAccessible::installFactory(create);
+        MenuWatch::Install();
         return true;
     }();
     (void)installed;

@@ -6,6 +6,7 @@
 namespace AccessibleFactory {
 
 // Once, at start, before any interface is asked for; again does nothing.
+// Also starts the watch over our menus (MenuWatch).
 void Install();
 
 } // namespace AccessibleFactory

@@ -4,13 +4,13 @@
 #include <QWidget>
 
 QWindow* FormAnnouncement::window() const {
-    return announcer_ ? announcer_->Window()->windowHandle() : nullptr;
+    return notice_ ? notice_->Window()->windowHandle() : nullptr;
 }
 
 QAccessibleInterface* FormAnnouncement::parent() const {
-    return announcer_ ? QAccessible::queryAccessibleInterface(announcer_->Window()) : nullptr;
+    return notice_ ? QAccessible::queryAccessibleInterface(notice_->Window()) : nullptr;
 }
 
 QString FormAnnouncement::text(QAccessible::Text t) const {
-    return t == QAccessible::Name && announcer_ ? announcer_->Text() : QString();
+    return t == QAccessible::Name && notice_ ? notice_->Text() : QString();
 }

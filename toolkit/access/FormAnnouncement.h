@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A window's announcement to assistive tools: a notification whose name is
-// the text to speak, shown each time the text is set.
+// One announced text to assistive tools (before Qt 6.8): a notification of
+// the window whose name is the text to speak.
 
 #include <QAccessibleInterface>
 #include <QPointer>
@@ -10,10 +10,10 @@
 
 class FormAnnouncement : public QAccessibleInterface {
 public:
-    explicit FormAnnouncement(FormAnnouncer* announcer) : announcer_(announcer) {}
+    explicit FormAnnouncement(FormNotice* notice) : notice_(notice) {}
 
-    bool isValid() const override { return !announcer_.isNull(); }
-    QObject* object() const override { return announcer_.data(); }
+    bool isValid() const override { return !notice_.isNull(); }
+    QObject* object() const override { return notice_.data(); }
     QWindow* window() const override;
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override;
@@ -27,5 +27,5 @@ public:
     QAccessible::State state() const override { return {}; }
 
 private:
-    QPointer<FormAnnouncer> announcer_;
+    QPointer<FormNotice> notice_;
 };

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/access/GridAccessible.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "toolkit/access/GridCellAccessible.h"
+#include "toolkit/form/FormAnnouncer.h"
 #include "toolkit/grid/TStringGrid.h"
 
 namespace {
@@ -10,12 +14,55 @@ std::uint64_t keyOf(int row, int column) {
     return std::uint64_t(std::uint32_t(row)) << 32 | std::uint32_t(column);
 }
 
+// The grid's selected range, corners included.
+struct Range {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+Range selectionOf(const TStringGrid& grid) {
+    const GridAxis& cols = grid.ColAxis();
+    const GridAxis& rows = grid.RowAxis();
+    return {std::min(cols.Anchor(), cols.Current()), std::min(rows.Anchor(), rows.Current()),
+            std::max(cols.Anchor(), cols.Current()), std::max(rows.Anchor(), rows.Current())};
+}
+
+// Whole rows are selected when the range spans every column a cell can be
+// selected in (fixed ones never are); whole columns likewise.
+bool wholeRows(const TStringGrid& grid, const Range& range) {
+    return range.left <= grid.FixedCols() && range.right == grid.ColCount() - 1;
+}
+
+bool wholeColumns(const TStringGrid& grid, const Range& range) {
+    return range.top <= grid.FixedRows() && range.bottom == grid.RowCount() - 1;
+}
+
+// The lines of a range that show, for the lists whose full length the order
+// would make unbounded.
+QList<int> shownWithin(const GridAxis& axis, int first, int last) {
+    QList<int> shown;
+    for (int slot = 0; slot < axis.InViewCount(); ++slot) {
+        const int index = axis.InViewAt(slot);
+        if (index >= first && index <= last) {
+            shown.push_back(index);
+        }
+    }
+    std::sort(shown.begin(), shown.end());
+    return shown;
+}
+
 } // namespace
 
 GridAccessible::GridAccessible(TStringGrid* grid)
-    : QAccessibleWidget(grid, QAccessible::Table), grid_(grid) {}
+    : QAccessibleWidget(grid, QAccessible::Table), grid_(grid) {
+    selectionWatch_ = QObject::connect(grid, &TStringGrid::SelectionChanged, grid,
+                                       [this] { selectionChanged(); });
+}
 
 GridAccessible::~GridAccessible() {
+    QObject::disconnect(selectionWatch_);
     for (const auto& [key, cached] : cells_) {
         QAccessible::deleteAccessibleInterface(cached.id);
     }
@@ -88,8 +135,79 @@ QAccessibleInterface* GridAccessible::currentCell() const {
     return cellAt(grid()->Row(), grid()->Col());
 }
 
+int GridAccessible::selectedCellCount() const {
+    const Range r = selectionOf(*grid());
+    const qint64 cells = (qint64(r.right) - r.left + 1) * (qint64(r.bottom) - r.top + 1);
+    return int(std::min<qint64>(cells, INT_MAX));
+}
+
+// The selected cells that show, and the current one wherever it is: a tool
+// gets objects for what it can present, however large the range.
 QList<QAccessibleInterface*> GridAccessible::selectedCells() const {
-    return {currentCell()};
+    const Range r = selectionOf(*grid());
+    QList<QAccessibleInterface*> cells;
+    for (int index = 0; index < grid()->ShownCellCount(); ++index) {
+        const auto cell = grid()->ShownCellAt(index);
+        if (cell && cell->first >= r.left && cell->first <= r.right && cell->second >= r.top &&
+            cell->second <= r.bottom) {
+            if (QAccessibleInterface* object = cellAt(cell->second, cell->first)) {
+                cells.push_back(object);
+            }
+        }
+    }
+    return cells;
+}
+
+int GridAccessible::selectedRowCount() const {
+    const Range r = selectionOf(*grid());
+    return wholeRows(*grid(), r) ? r.bottom - r.top + 1 : 0;
+}
+
+int GridAccessible::selectedColumnCount() const {
+    const Range r = selectionOf(*grid());
+    return wholeColumns(*grid(), r) ? r.right - r.left + 1 : 0;
+}
+
+QList<int> GridAccessible::selectedRows() const {
+    const Range r = selectionOf(*grid());
+    return wholeRows(*grid(), r) ? shownWithin(grid()->RowAxis(), r.top, r.bottom) : QList<int>();
+}
+
+QList<int> GridAccessible::selectedColumns() const {
+    const Range r = selectionOf(*grid());
+    return wholeColumns(*grid(), r) ? shownWithin(grid()->ColAxis(), r.left, r.right)
+                                    : QList<int>();
+}
+
+bool GridAccessible::isRowSelected(int row) const {
+    const Range r = selectionOf(*grid());
+    return wholeRows(*grid(), r) && row >= r.top && row <= r.bottom;
+}
+
+bool GridAccessible::isColumnSelected(int column) const {
+    const Range r = selectionOf(*grid());
+    return wholeColumns(*grid(), r) && column >= r.left && column <= r.right;
+}
+
+QString GridAccessible::SelectionText(int left, int top, int right, int bottom) {
+    if (left == right && top == bottom) {
+        return {};
+    }
+    return QStringLiteral("%1 through %2 selected, %3 \u00d7 %4")
+        .arg(GridCellAccessible::PlaceText(top, left), GridCellAccessible::PlaceText(bottom, right))
+        .arg(qint64(right) - left + 1)
+        .arg(qint64(bottom) - top + 1);
+}
+
+// A spreadsheet says what a selection covers as it changes; a single cell is
+// already spoken as the focus moves to it. This object exists only once a
+// tool has asked for the table, so nothing is made for a program no one reads.
+void GridAccessible::selectionChanged() const {
+    const Range r = selectionOf(*grid());
+    const QString text = SelectionText(r.left, r.top, r.right, r.bottom);
+    if (!text.isEmpty()) {
+        FormAnnouncer::Of(grid()->window())->Announce(text);
+    }
 }
 
 QAccessibleInterface* GridAccessible::cellAt(int row, int column) const {

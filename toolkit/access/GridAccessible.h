@@ -2,13 +2,16 @@
 #pragma once
 // The grid as a table to assistive tools: its real row and column counts, one
 // accessible object per cell that shows or is current, made on demand and
-// kept in a small cache, so that no order makes one object per cell.
+// kept in a small cache, so that no order makes one object per cell. The
+// selection is the grid's range, told in counts and in the cells that show,
+// and heard as its corners whenever it changes.
 
 #include <cstdint>
 #include <list>
 #include <unordered_map>
 
 #include <QAccessibleWidget>
+#include <QMetaObject>
 
 class TStringGrid;
 
@@ -31,18 +34,18 @@ public:
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override;
-    int selectedCellCount() const override { return 1; }
+    int selectedCellCount() const override;
     QList<QAccessibleInterface*> selectedCells() const override;
     QString columnDescription(int) const override { return {}; }
     QString rowDescription(int) const override { return {}; }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
+    int selectedColumnCount() const override;
+    int selectedRowCount() const override;
     int columnCount() const override;
     int rowCount() const override;
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
+    QList<int> selectedColumns() const override;
+    QList<int> selectedRows() const override;
+    bool isColumnSelected(int column) const override;
+    bool isRowSelected(int row) const override;
     bool selectRow(int) override { return false; }
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
@@ -52,13 +55,19 @@ public:
     // The cell objects alive now; bounded by the view, not the order.
     std::size_t CachedCells() const { return cells_.size(); }
 
+    // What is heard of a selection of more than one cell: its corners, top
+    // left first, and its size, columns by rows; "" for a single cell.
+    static QString SelectionText(int left, int top, int right, int bottom);
+
 private:
     TStringGrid* grid() const { return grid_; }
     QAccessibleInterface* currentCell() const;
     bool inView(int row, int column) const;
     void trim() const;
+    void selectionChanged() const;
 
     TStringGrid* grid_;
+    QMetaObject::Connection selectionWatch_;
 
     struct Cached {
         QAccessible::Id id;

@@ -42,7 +42,7 @@ bool GridCellAccessible::isCurrent() const {
 }
 
 bool GridCellAccessible::isSelected() const {
-    return isCurrent();
+    return grid_ && grid_->ColAxis().IsSelected(column_) && grid_->RowAxis().IsSelected(row_);
 }
 
 // The editor only ever opens on the current cell.
@@ -104,7 +104,7 @@ QAccessible::State GridCellAccessible::state() const {
     }
     state.focusable = true;
     state.selectable = true;
-    state.selected = isCurrent();
+    state.selected = isSelected();
     state.focused = isCurrent() && grid_->hasFocus();
     state.editable = (grid_->Options() & goEditing) != 0;
     const bool shows = grid_->RowAxis().SlotInView(row_) >= 0 &&

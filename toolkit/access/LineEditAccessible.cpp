@@ -23,7 +23,8 @@ void* LineEditAccessible::interface_cast(QAccessible::InterfaceType type) {
 }
 
 QString LineEditAccessible::text(QAccessible::Text t) const {
-    return t == QAccessible::Value ? edit()->Line().Text() : QAccessibleWidget::text(t);
+    const LineText& line = edit()->Line();
+    return t == QAccessible::Value ? line.ShownText(0, line.Length()) : QAccessibleWidget::text(t);
 }
 
 void LineEditAccessible::setText(QAccessible::Text t, const QString& text) {
@@ -76,10 +77,51 @@ void LineEditAccessible::setCursorPosition(int position) {
 }
 
 QString LineEditAccessible::text(int startOffset, int endOffset) const {
-    if (startOffset > endOffset) {
+    if (startOffset > endOffset || endOffset < 0 || startOffset > characterCount()) {
         return {};
     }
-    return edit()->Line().Text().mid(startOffset, endOffset - startOffset);
+    return edit()->Line().ShownText(startOffset, endOffset);
+}
+
+namespace {
+
+TextPieces::Kind kindOf(QAccessible::TextBoundaryType boundary) {
+    switch (boundary) {
+    case QAccessible::CharBoundary:
+        return TextPieces::Kind::Character;
+    case QAccessible::WordBoundary:
+        return TextPieces::Kind::Word;
+    case QAccessible::SentenceBoundary:
+        return TextPieces::Kind::Sentence;
+    default:
+        return TextPieces::Kind::Line; // a one-line box: its line is its paragraph
+    }
+}
+
+} // namespace
+
+QString LineEditAccessible::piece(Span span, int* startOffset, int* endOffset) const {
+    *startOffset = int(span.start);
+    *endOffset = int(span.end);
+    return span.start < 0 ? QString() : edit()->Line().ShownText(span.start, span.end);
+}
+
+QString LineEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                             int* startOffset, int* endOffset) const {
+    return piece(TextPieces::Before(edit()->Line().Text(), offset, kindOf(boundaryType)),
+                 startOffset, endOffset);
+}
+
+QString LineEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                            int* startOffset, int* endOffset) const {
+    return piece(TextPieces::After(edit()->Line().Text(), offset, kindOf(boundaryType)),
+                 startOffset, endOffset);
+}
+
+QString LineEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                         int* startOffset, int* endOffset) const {
+    return piece(TextPieces::At(edit()->Line().Text(), offset, kindOf(boundaryType)), startOffset,
+                 endOffset);
 }
 
 int LineEditAccessible::characterCount() const {

@@ -2,15 +2,20 @@
 #pragma once
 // A one-line edit box to assistive tools: an editable text over the box's
 // whole text, which QLineEdit's own interface would not see (it holds only a
-// window of a long text). Positions are those of the whole text.
+// window of a long text). Positions are those of the whole text; what is read
+// is what the box shows, control characters as their symbols.
 
 #include <QAccessibleWidget>
+
+#include "toolkit/base/TextPieces.h"
 
 class LineTextEdit;
 
 class LineEditAccessible : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
+    using Span = TextPieces::Span;
+
 public:
     explicit LineEditAccessible(LineTextEdit* edit);
 
@@ -30,6 +35,13 @@ public:
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
     QString text(int startOffset, int endOffset) const override;
+    // Qt's own answers walk the whole text, and never return at its end.
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                             int* startOffset, int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                            int* startOffset, int* endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
     int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
@@ -44,5 +56,7 @@ protected:
     LineTextEdit* edit() const { return edit_; }
 
 private:
+    QString piece(Span span, int* startOffset, int* endOffset) const;
+
     LineTextEdit* edit_;
 };

@@ -15,6 +15,7 @@
 
 #include "toolkit/base/ErrorMessage.h"
 #include "toolkit/base/EventGuard.h"
+#include "toolkit/base/ServedText.h"
 #include "toolkit/base/XSelectionReader.h"
 
 namespace ClipboardText {
@@ -23,6 +24,14 @@ namespace {
 // The owner may send nothing for this long before the read gives up; a paste
 // then ends within 2 s of the key with time to spare for the transfer itself.
 constexpr std::chrono::milliseconds kSilence{1500};
+
+const char* const kTooLarge =
+    "The text on the clipboard is larger than 256 MB, the most a paste takes: nothing was pasted";
+const char* const kNotOffered = "The clipboard holds no text: nothing was pasted";
+const char* const kNotText =
+    "The program that holds the clipboard sent something other than text: nothing was pasted";
+const char* const kRefused =
+    "The program that holds the clipboard refused to give its text: nothing was pasted";
 
 std::atomic<bool> pending[2];
 
@@ -62,12 +71,17 @@ struct Delivery {
 struct Outcome {
     std::optional<QString> text;
     bool outOfMemory = false;
+    const char* refusal = nullptr; // why nothing was pasted, for the error box
 };
 
-Outcome ReadOnWorker(QClipboard::Mode mode) {
+Outcome ReadOnWorker(QClipboard::Mode mode, const std::optional<RicherFormat>& richer) {
     Outcome outcome;
     try {
-        XSelectionReader::Result read = XSelectionReader::Read({}, AtomName(mode), kSilence);
+        XSelectionReader::Request request;
+        request.silence = kSilence;
+        request.maxBytes = kMaxBytes;
+        request.richer = richer ? &*richer : nullptr;
+        XSelectionReader::Result read = XSelectionReader::Read({}, AtomName(mode), request);
         switch (read.outcome) {
         case XSelectionReader::Outcome::Text:
             outcome.text = std::move(read.text);
@@ -78,26 +92,46 @@ Outcome ReadOnWorker(QClipboard::Mode mode) {
             break;
         case XSelectionReader::Outcome::NoAnswer:
             break;
+        case XSelectionReader::Outcome::TooLarge:
+            outcome.refusal = kTooLarge;
+            break;
+        case XSelectionReader::Outcome::NotOffered:
+            outcome.refusal = kNotOffered;
+            break;
+        case XSelectionReader::Outcome::NotText:
+            outcome.refusal = kNotText;
+            break;
+        case XSelectionReader::Outcome::Refused:
+            outcome.refusal = kRefused;
+            break;
         }
     } catch (const std::bad_alloc&) {
-        outcome = Outcome{std::nullopt, true};
+        outcome = Outcome{std::nullopt, true, nullptr};
     }
     return outcome;
 }
 
-void Deliver(const std::shared_ptr<Delivery>& delivery, Outcome outcome, Answer answer) {
+void Deliver(const std::shared_ptr<Delivery>& delivery, Outcome outcome, Answer answer,
+             std::function<void()> unanswered) {
     const std::lock_guard lock(delivery->mutex);
     if (delivery->context == nullptr) {
         return;
     }
     QMetaObject::invokeMethod(
         delivery->context,
-        [delivery, outcome = std::move(outcome), answer = std::move(answer)]() mutable {
+        [delivery, outcome = std::move(outcome), answer = std::move(answer),
+         unanswered = std::move(unanswered)]() mutable {
             QObject::disconnect(delivery->watch);
             // Called from the event loop: nothing may unwind through Qt.
             EventGuard::Run([&] {
+                if ((outcome.outOfMemory || outcome.refusal != nullptr) && unanswered) {
+                    unanswered();
+                }
                 if (outcome.outOfMemory) {
                     throw std::bad_alloc();
+                }
+                if (outcome.refusal != nullptr) {
+                    throw Exception(outcome.refusal);
                 }
                 answer(std::move(outcome.text));
             });
@@ -105,15 +139,47 @@ void Deliver(const std::shared_ptr<Delivery>& delivery, Outcome outcome, Answer 
         Qt::QueuedConnection);
 }
 
+// Our own or Qt's: the whole text is at hand. A richer format is taken here
+// too where it is offered (off X11 the owner's data comes whole).
+QString TextAtHand(QClipboard::Mode mode, const std::optional<RicherFormat>& richer) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    if (data == nullptr) {
+        return {};
+    }
+    if (const auto* served = qobject_cast<const ServedText*>(data)) {
+        return served->Text();
+    }
+    if (richer && data->hasFormat(QString::fromStdString(richer->target))) {
+        const QByteArray bytes = data->data(QString::fromStdString(richer->target));
+        if (qsizetype(kMaxBytes) < bytes.size()) {
+            throw Exception(kTooLarge);
+        }
+        std::unique_ptr<RicherText> reader = richer->start(kMaxBytes);
+        std::string text;
+        if (!reader->Take(std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
+            throw Exception(kTooLarge);
+        }
+        if (reader->Finish(text)) {
+            return QString::fromStdString(text);
+        }
+    }
+    QString text = data->text();
+    if (qsizetype(kMaxBytes) < text.size()) {
+        throw Exception(kTooLarge);
+    }
+    return text;
+}
+
 } // namespace
 
-bool Read(QClipboard::Mode mode, QObject* context, Answer answer) {
+bool Read(QClipboard::Mode mode, QObject* context, Answer answer,
+          std::optional<RicherFormat> richer, std::function<void()> unanswered) {
     std::atomic<bool>& flag = PendingFlag(mode);
     if (flag.load()) {
         return false;
     }
     if (!OnX11() || WeOwn(mode)) {
-        answer(QGuiApplication::clipboard()->text(mode));
+        answer(TextAtHand(mode, richer));
         return true;
     }
     flag.store(true);
@@ -124,10 +190,11 @@ bool Read(QClipboard::Mode mode, QObject* context, Answer answer) {
         delivery->context = nullptr;
     });
     try {
-        std::thread([mode, delivery, answer = std::move(answer), &flag]() mutable {
-            Outcome outcome = ReadOnWorker(mode);
+        std::thread([mode, delivery, answer = std::move(answer), richer = std::move(richer),
+                     unanswered = std::move(unanswered), &flag]() mutable {
+            Outcome outcome = ReadOnWorker(mode, richer);
             flag.store(false);
-            Deliver(delivery, std::move(outcome), std::move(answer));
+            Deliver(delivery, std::move(outcome), std::move(answer), std::move(unanswered));
         }).detach();
     } catch (...) {
         flag.store(false);

@@ -26,11 +26,48 @@ QString spliced(const QString& text, qsizetype from, qsizetype to, const QString
     return next;
 }
 
+bool isControl(QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x7f;
+}
+
+qsizetype controlsIn(QStringView text) {
+    return std::count_if(text.begin(), text.end(), isControl);
+}
+
+QChar standIn(QChar c) {
+    if (c == u'\n') {
+        return QChar(u'\u23CE');
+    }
+    return c.unicode() == 0x7f ? QChar(u'\u2421') : QChar(char16_t(0x2400 + c.unicode()));
+}
+
 } // namespace
+
+QString LineText::Shown(const QString& text) {
+    const auto first = std::find_if(text.begin(), text.end(), isControl);
+    if (first == text.end()) {
+        return text;
+    }
+    QString shown = text;
+    for (QChar* c = shown.data() + (first - text.begin()); c != shown.data() + shown.size(); ++c) {
+        if (isControl(*c)) {
+            *c = standIn(*c);
+        }
+    }
+    return shown;
+}
+
+QString LineText::ShownText(qsizetype from, qsizetype to) const {
+    from = std::clamp<qsizetype>(from, 0, text_.size());
+    to = std::clamp<qsizetype>(to, from, text_.size());
+    const QString part = from == 0 && to == text_.size() ? text_ : text_.mid(from, to - from);
+    return controls_ > 0 ? Shown(part) : part;
+}
 
 void LineText::SetText(const QString& text) {
     QString next = text.left(limit_);
     // Nothing below allocates.
+    controls_ = controlsIn(next);
     text_.swap(next);
     hasUndo_ = false;
     undoAt_ = undoLength_ = 0;
@@ -69,7 +106,10 @@ void LineText::Replace(qsizetype from, qsizetype to, const QString& with) {
 }
 
 bool LineText::ViewEdited(QStringView now, qsizetype windowCaret) {
-    const QStringView before = WindowText();
+    // The widget holds the window as shown; the symbols it shows stand one
+    // for one for the characters of the window.
+    const QString shown = controls_ > 0 ? ShownWindow() : QString();
+    const QStringView before = controls_ > 0 ? QStringView(shown) : WindowText();
     const qsizetype most = std::min(before.size(), now.size());
     qsizetype head = 0;
     while (head < most && before.at(head) == now.at(head)) {
@@ -97,6 +137,7 @@ void LineText::replace(qsizetype from, qsizetype to, const QString& with, qsizet
     QString next = spliced(text_, from, to, with, put);
     // Nothing below allocates; the old text goes with next unless the undo
     // record shares it.
+    controls_ += controlsIn(QStringView(with).left(put)) - controlsIn(removed);
     text_.swap(next);
     undoRemoved_.swap(removed);
     undoAt_ = from;

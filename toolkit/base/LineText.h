@@ -28,6 +28,17 @@ public:
     const QString& Text() const { return text_; }
     qsizetype Length() const { return text_.size(); }
 
+    // What a person or a tool is shown of a text: each control character as
+    // a visible symbol of its own, one for one, so that positions stay (the
+    // C0 controls and DEL as their control pictures, the line feed as a
+    // return symbol: a one-line box has no second line to show). The same
+    // text, shared, when it holds none.
+    static QString Shown(const QString& text);
+    // Whether the text holds a control character, which it is shown without.
+    bool HoldsControls() const { return controls_ > 0; }
+    // [from, to) of the text as shown.
+    QString ShownText(qsizetype from, qsizetype to) const;
+
     // Sets the text as the program does: nothing to undo, caret at the end,
     // cut to the limit.
     void SetText(const QString& text);
@@ -55,9 +66,9 @@ public:
     void ReplaceSelection(const QString& with) { Replace(SelectionStart(), SelectionEnd(), with); }
     // The widget changed the text of its window itself (a typed key, an input
     // method, a drop) to now, its caret at windowCaret: what lies between the
-    // common start and end of the old and the new window is the change, made
-    // as Replace makes it. False when nothing changed (the widget took the
-    // window it was handed).
+    // common start and end of the shown window and the new one is the change,
+    // made as Replace makes it. False when nothing changed (the widget took
+    // the window it was handed).
     bool ViewEdited(QStringView now, qsizetype windowCaret);
 
     // The last change, as what undoing it puts back: at UndoAt(), the
@@ -76,6 +87,8 @@ public:
     qsizetype WindowStart() const { return windowStart_; }
     qsizetype WindowEnd() const { return windowEnd_; }
     QStringView WindowText() const;
+    // The window as the widget shows it (see Shown).
+    QString ShownWindow() const { return ShownText(windowStart_, windowEnd_); }
     bool Windowed() const { return text_.size() > WindowLength; }
     // The anchor as the window can hold it: at its nearer edge when it lies
     // outside, where the model keeps it.
@@ -105,6 +118,7 @@ private:
     bool isWord(qsizetype at) const;
 
     QString text_;
+    qsizetype controls_ = 0; // control characters in text_
     qsizetype caret_ = 0;
     qsizetype anchor_ = 0;
     qsizetype limit_ = NoLimit;

@@ -16,6 +16,7 @@
 #include <QScopedValueRollback>
 
 #include "toolkit/base/ClipboardText.h"
+#include "toolkit/base/ServedText.h"
 
 namespace {
 
@@ -24,6 +25,13 @@ bool insertsText(const QKeyEvent& event) {
     const Qt::KeyboardModifiers chords =
         event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     return !text.isEmpty() && text.at(0).isPrint() && chords == Qt::NoModifier;
+}
+
+// QLineEdit types the text of a key held with Alt or Super (Meta); such a
+// chord is a command that found no taker, never text.
+bool isChordText(const QKeyEvent& event) {
+    return (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && !event.text().isEmpty() &&
+           event.text().at(0).isPrint();
 }
 
 } // namespace
@@ -59,7 +67,8 @@ void LineTextEdit::SetText(const QString& text) {
     change([&](LineText& line) { line.SetText(text); }, true);
     if (old != line_.Text()) {
         if (QAccessible::isActive()) {
-            tell(std::make_unique<QAccessibleTextUpdateEvent>(this, 0, old, line_.Text()));
+            tell(std::make_unique<QAccessibleTextUpdateEvent>(this, 0, LineText::Shown(old),
+                                                              line_.ShownText(0, line_.Length())));
         }
         changed_ = true;
     }
@@ -72,7 +81,8 @@ void LineTextEdit::SetLimit(qsizetype limit) {
     change([&](LineText& line) { line.SetLimit(limit); }, true);
     if (old != line_.Text()) {
         if (QAccessible::isActive()) {
-            tell(std::make_unique<QAccessibleTextUpdateEvent>(this, 0, old, line_.Text()));
+            tell(std::make_unique<QAccessibleTextUpdateEvent>(this, 0, LineText::Shown(old),
+                                                              line_.ShownText(0, line_.Length())));
         }
         changed_ = true;
     }
@@ -118,6 +128,13 @@ void LineTextEdit::PasteFrom(QClipboard::Mode mode) {
         if (isReadOnly() || !isVisible()) {
             return; // closed or locked while the text was on its way
         }
+        // One copied cell comes with its line break; a one-line box takes
+        // the value, as one line pasted.
+        if (clip->endsWith(u"\r\n")) {
+            clip->chop(2);
+        } else if (clip->endsWith(u'\n')) {
+            clip->chop(1);
+        }
         if (!clip->isEmpty() || line_.HasSelection()) {
             ReplaceSelection(*clip);
         }
@@ -138,12 +155,15 @@ void LineTextEdit::textReplaced(const QString& with) {
     const int at = int(line_.UndoAt());
     const qsizetype put = line_.UndoLength();
     try {
+        // As the box shows them: a NUL would end the tool's string.
         if (!line_.UndoRemoved().isEmpty()) {
-            tell(std::make_unique<QAccessibleTextRemoveEvent>(this, at, line_.UndoRemoved()));
+            tell(std::make_unique<QAccessibleTextRemoveEvent>(
+                this, at, LineText::Shown(line_.UndoRemoved())));
         }
         if (put > 0) {
             tell(std::make_unique<QAccessibleTextInsertEvent>(
-                this, at, put == with.size() ? with : line_.Text().mid(at, put)));
+                this, at,
+                put == with.size() ? LineText::Shown(with) : line_.ShownText(at, at + put)));
         }
     } catch (const std::bad_alloc&) {
         // The change is made and shown; only this word of it to assistive
@@ -193,7 +213,7 @@ void LineTextEdit::showWindow(bool fresh) {
         if (QLineEdit::maxLength() != kNoLimit) {
             QLineEdit::setMaxLength(int(kNoLimit));
         }
-        QLineEdit::setText(line_.WindowText().toString());
+        QLineEdit::setText(line_.ShownWindow());
         if (allowed != kNoLimit) {
             QLineEdit::setMaxLength(int(allowed));
         }
@@ -280,7 +300,7 @@ void LineTextEdit::announceCaret() {
     }
     toldCaret_ = at;
     toldAnchor_ = anchor;
-    if (!QAccessible::isActive()) {
+    if (!QAccessible::isActive() || caretQuiet_) {
         return;
     }
     if (at != anchor) {
@@ -298,12 +318,17 @@ bool LineTextEdit::event(QEvent* event) {
     if (event->type() == QEvent::DeferredDelete) {
         return QLineEdit::event(event); // the box is gone afterwards
     }
+    const bool focusArrives = event->type() == QEvent::FocusIn;
     bool result = false;
     {
         const QScopedValueRollback<int> busy(busy_, busy_ + 1);
         result = QLineEdit::event(event);
     }
     if (busy_ == 0) {
+        // The caret and selection the box takes with the focus are told
+        // with the focus itself, which comes after: told before it as a move
+        // of their own, a tool speaks them twice.
+        const QScopedValueRollback<bool> quiet(caretQuiet_, caretQuiet_ || focusArrives);
         settle();
     }
     return result;
@@ -311,7 +336,7 @@ bool LineTextEdit::event(QEvent* event) {
 
 void LineTextEdit::copySelection() {
     if (line_.HasSelection() && echoMode() == QLineEdit::Normal) {
-        QGuiApplication::clipboard()->setText(line_.SelectedText());
+        QGuiApplication::clipboard()->setMimeData(ServedText::FromText(line_.SelectedText()));
     }
 }
 
@@ -389,6 +414,10 @@ bool LineTextEdit::movesToAnEnd(QKeyEvent* event) {
 }
 
 void LineTextEdit::keyPressEvent(QKeyEvent* event) {
+    if (isChordText(*event)) {
+        event->ignore();
+        return;
+    }
     if (event == QKeySequence::SelectAll) {
         SelectAll();
     } else if (event == QKeySequence::Copy) {
@@ -439,7 +468,7 @@ void LineTextEdit::offerWideSelection() {
 void LineTextEdit::offerSelection() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (line_.HasSelection() && echoMode() == QLineEdit::Normal && clipboard->supportsSelection()) {
-        clipboard->setText(line_.SelectedText(), QClipboard::Selection);
+        clipboard->setMimeData(ServedText::FromText(line_.SelectedText()), QClipboard::Selection);
     }
 }
 
@@ -484,6 +513,9 @@ void LineTextEdit::mouseReleaseEvent(QMouseEvent* event) {
     }
     QLineEdit::mouseReleaseEvent(event);
     offerWideSelection();
+    if (line_.HoldsControls()) {
+        offerSelection(); // QLineEdit offered the symbols it shows
+    }
 }
 
 // The menu of a classic edit box, built here because Qt's would act on the

@@ -108,4 +108,5 @@ private:
     bool changed_ = false;
     qsizetype toldCaret_ = 0; // as assistive tools were last told
     qsizetype toldAnchor_ = 0;
+    bool caretQuiet_ = false; // while the focus arrives
 };

@@ -34,49 +34,53 @@ bool BlockShape::Contains(int col, int row) const {
     return rowLengths_.empty() || col - col_ < rowLengths_[std::size_t(row - row_)];
 }
 
-BlockUndo BlockUndo::Before(const CellStore& store, BlockShape shape) {
-    BlockUndo undo;
-    if (shape.Width() > 0 && shape.Height() > 0) {
-        store.ForEachIn(shape.Col(), shape.Row(), shape.LastCol(), shape.LastRow(),
-                        [&](int col, int row, const std::string& text) {
-                            if (shape.Contains(col, row)) {
-                                undo.replaced_.push_back({col, row, text});
-                            }
-                        });
-    }
-    undo.shape_ = std::move(shape);
-    undo.held_ = true;
-    return undo;
+void BlockUndo::Reserve() {
+    steps_.reserve(std::min(steps_.size(), kStepLimit) + 1);
 }
 
-CellWrites BlockUndo::Writes(const CellStore& store) const {
-    CellWrites writes;
-    if (!held_ || shape_.Width() <= 0 || shape_.Height() <= 0) {
-        return writes;
+void BlockUndo::Add(TBlockAction action, BlockShape shape, CellWrites&& writes) {
+    // The steps undone cannot come back after a new one.
+    while (steps_.size() > done_) {
+        bytes_ -= steps_.back().bytes;
+        steps_.pop_back();
     }
-    writes.entries.reserve(replaced_.size());
-    auto kept = replaced_.begin();
-    const auto before = [](const CellWrite& cell, int col, int row) {
-        return cell.col < col || (cell.col == col && cell.row < row);
-    };
-    // Both walks go column by column, so one pass merges them.
-    store.ForEachIn(shape_.Col(), shape_.Row(), shape_.LastCol(), shape_.LastRow(),
-                    [&](int col, int row, const std::string&) {
-                        if (!shape_.Contains(col, row)) {
-                            return;
-                        }
-                        for (; kept != replaced_.end() && before(*kept, col, row); ++kept) {
-                            writes.Add(kept->col, kept->row, kept->text);
-                        }
-                        if (kept != replaced_.end() && kept->col == col && kept->row == row) {
-                            writes.Add(col, row, kept->text);
-                            ++kept;
-                        } else {
-                            writes.Add(col, row, std::string());
-                        }
-                    });
-    for (; kept != replaced_.end(); ++kept) {
-        writes.Add(kept->col, kept->row, kept->text);
+    Step step{action, std::move(shape), std::move(writes), 0};
+    step.bytes = bytesOf(step.writes);
+    bytes_ += step.bytes;
+    steps_.push_back(std::move(step)); // room made by Reserve
+    done_ = steps_.size();
+    while (steps_.size() > kStepLimit || (steps_.size() > 1 && bytes_ > byteLimit_)) {
+        forgetOldest();
     }
-    return writes;
+}
+
+void BlockUndo::Undone() {
+    --done_;
+    recount(steps_[done_]);
+}
+
+void BlockUndo::Redone() {
+    recount(steps_[done_]);
+    ++done_;
+}
+
+std::size_t BlockUndo::bytesOf(const CellWrites& writes) {
+    std::size_t bytes = writes.entries.capacity() * sizeof(CellWrite);
+    for (const CellWrite& write : writes.entries) {
+        bytes += write.text.size();
+    }
+    return bytes;
+}
+
+void BlockUndo::recount(Step& step) {
+    // Swapped, the writes hold the other side's texts.
+    bytes_ -= step.bytes;
+    step.bytes = bytesOf(step.writes);
+    bytes_ += step.bytes;
+}
+
+void BlockUndo::forgetOldest() {
+    bytes_ -= steps_.front().bytes;
+    steps_.erase(steps_.begin()); // moves at most kStepLimit steps, no texts
+    --done_;
 }

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The grid's one-level undo of a paste, cut or delete: it keeps only the
-// texts the operation replaced (pasting into empty cells keeps none), and
-// taking it back yields the record that puts it back again.
+// The grid's bounded history of changes: each block operation and each closed
+// editing of a cell is one step, holding what takes it back. A step's writes
+// are swapped into the grid's store, not copied: swapped in, they take the
+// step back and come out holding what puts it back again, so that neither
+// undo nor redo needs memory the operation did not set aside.
 
-#include <string>
+#include <cstddef>
 #include <vector>
 
-#include "toolkit/grid/CellStore.h"
 #include "toolkit/grid/CellWrites.h"
-
 // The cells an operation writes: each row of a pasted block has its own
 // length from the block's left column; a cut or delete covers a rectangle,
 // which may be any size the grid has.
@@ -27,6 +27,10 @@ public:
     int LastCol() const { return col_ + width_ - 1; }
     int LastRow() const { return row_ + height_ - 1; }
     bool Contains(int col, int row) const;
+    // The length of row r (0 .. Height() - 1) from the left column.
+    int RowLength(int r) const {
+        return rowLengths_.empty() ? width_ : rowLengths_[std::size_t(r)];
+    }
 
 private:
     int col_ = 0;
@@ -38,23 +42,46 @@ private:
 
 class BlockUndo {
 public:
-    BlockUndo() = default; // nothing to take back
+    // Kept at most; older steps are forgotten first, and before that once the
+    // texts of all steps pass kByteLimit (the newest step is always kept).
+    static constexpr std::size_t kStepLimit = 100;
+    static constexpr std::size_t kByteLimit = std::size_t(256) << 20;
 
-    // Taken before an operation writes the cells of shape.
-    static BlockUndo Before(const CellStore& store, BlockShape shape);
+    struct Step {
+        TBlockAction action = TBlockAction::Paste;
+        BlockShape shape;
+        // Swapped into the store: undoes the step (or redoes it, once undone).
+        CellWrites writes;
+        std::size_t bytes = 0;
+    };
 
-    bool CanUndo() const { return held_; }
-    // What brings the shape back to the texts kept, column by column: every
-    // kept text, and "" for every other cell that holds a text now.
-    CellWrites Writes(const CellStore& store) const;
-    // The record that undoes those writes: taken from the store before they happen.
-    BlockUndo Reverse(const CellStore& store) const { return Before(store, shape_); }
-    // Texts kept (0 after pasting into empty cells).
-    std::size_t KeptCount() const { return replaced_.size(); }
-    const BlockShape& Shape() const { return shape_; }
+    explicit BlockUndo(std::size_t byteLimit = kByteLimit) : byteLimit_(byteLimit) {}
+
+    // Room for one more step, made before an operation writes anything, so
+    // that Add cannot fail after it.
+    void Reserve();
+    // A step done: writes is what takes it back. Forgets the steps undone.
+    void Add(TBlockAction action, BlockShape shape, CellWrites&& writes);
+
+    bool CanUndo() const { return done_ > 0; }
+    bool CanRedo() const { return done_ < steps_.size(); }
+    // The step Undo takes back: swap its writes into the store, then Undone().
+    Step& ToUndo() { return steps_[done_ - 1]; }
+    void Undone();
+    // The step Redo puts back: swap its writes into the store, then Redone().
+    Step& ToRedo() { return steps_[done_]; }
+    void Redone();
+
+    std::size_t StepCount() const { return steps_.size(); }
+    std::size_t Bytes() const { return bytes_; }
 
 private:
-    bool held_ = false;
-    BlockShape shape_;
-    std::vector<CellWrite> replaced_; // column by column, no empty text
+    static std::size_t bytesOf(const CellWrites& writes);
+    void recount(Step& step);
+    void forgetOldest();
+
+    std::vector<Step> steps_; // oldest first
+    std::size_t done_ = 0;    // steps_[0 .. done_) are done, the rest undone
+    std::size_t bytes_ = 0;
+    std::size_t byteLimit_;
 };

@@ -99,11 +99,39 @@ void CellStore::Set(int col, int row, std::string_view text) {
     if (col < 0 || row < 0) {
         throw std::out_of_range("cell address below zero");
     }
+    if (text.empty()) {
+        std::string gone;
+        Swap(col, row, gone);
+        return;
+    }
+    const Key key = makeKey(col, row);
+    if (!chunks_.empty() && key <= chunks_.back().keys.back()) {
+        Chunk& chunk = chunks_[chunkFor(key)];
+        const auto found = std::lower_bound(chunk.keys.begin(), chunk.keys.end(), key);
+        if (found != chunk.keys.end() && *found == key) {
+            chunk.texts[std::size_t(found - chunk.keys.begin())].assign(text);
+            return;
+        }
+    }
+    std::string stored(text);
+    Swap(col, row, stored);
+}
+
+void CellStore::Swap(int col, int row, std::string& text) {
+    if (col < 0 || row < 0) {
+        throw std::out_of_range("cell address below zero");
+    }
     const Key key = makeKey(col, row);
     if (chunks_.empty()) {
         if (!text.empty()) {
-            Chunk chunk{{key}, {std::string(text)}};
+            Chunk chunk;
+            chunk.keys.reserve(1);
+            chunk.texts.reserve(1);
             firstKeys_.reserve(1);
+            chunks_.reserve(1);
+            chunk.keys.push_back(key);
+            chunk.texts.push_back(std::move(text));
+            text.clear();
             chunks_.push_back(std::move(chunk));
             firstKeys_.push_back(key);
             size_ = 1;
@@ -122,24 +150,24 @@ void CellStore::Set(int col, int row, std::string_view text) {
     const std::size_t pos = std::size_t(found - chunk.keys.begin());
     const bool exists = found != chunk.keys.end() && *found == key;
     if (exists && text.empty()) {
+        text.swap(chunk.texts[pos]);
         eraseCell(index, pos);
     } else if (exists) {
-        chunk.texts[pos].assign(text);
+        text.swap(chunk.texts[pos]);
     } else if (!text.empty()) {
         insertCell(index, pos, key, text);
     }
 }
 
-void CellStore::appendCell(Key key, std::string_view text) {
+void CellStore::appendCell(Key key, std::string& text) {
     // A block written in the store's order lands here cell after cell: no
     // lookup, no shifting, and each chunk is filled to the brim once.
-    std::string stored(text);
     if (chunks_.back().keys.size() < kChunkCapacity) {
         Chunk& last = chunks_.back();
         reserveOneMore(last.keys);
         reserveOneMore(last.texts);
         last.keys.push_back(key);
-        last.texts.push_back(std::move(stored));
+        last.texts.push_back(std::move(text));
     } else {
         Chunk fresh;
         fresh.keys.reserve(kChunkCapacity);
@@ -147,18 +175,18 @@ void CellStore::appendCell(Key key, std::string_view text) {
         reserveOneMoreUnbounded(chunks_);
         reserveOneMoreUnbounded(firstKeys_);
         fresh.keys.push_back(key);
-        fresh.texts.push_back(std::move(stored));
+        fresh.texts.push_back(std::move(text));
         chunks_.push_back(std::move(fresh));
         firstKeys_.push_back(key);
     }
+    text.clear();
     ++size_;
     lastChunk_ = chunks_.size() - 1;
     lastPos_ = chunks_.back().keys.size() - 1;
 }
 
-void CellStore::insertCell(std::size_t index, std::size_t pos, Key key, std::string_view text) {
+void CellStore::insertCell(std::size_t index, std::size_t pos, Key key, std::string& text) {
     // Everything that can fail happens before anything changes.
-    std::string stored(text);
     Chunk& chunk = chunks_[index];
     reserveOneMore(chunk.keys);
     reserveOneMore(chunk.texts);
@@ -175,7 +203,8 @@ void CellStore::insertCell(std::size_t index, std::size_t pos, Key key, std::str
     }
     Chunk& target = chunks_[index]; // reserve above may have moved the chunks
     target.keys.insert(target.keys.begin() + std::ptrdiff_t(pos), key);
-    target.texts.insert(target.texts.begin() + std::ptrdiff_t(pos), std::move(stored));
+    target.texts.insert(target.texts.begin() + std::ptrdiff_t(pos), std::move(text));
+    text.clear();
     firstKeys_[index] = target.keys.front();
     ++size_;
     if (!split) {
@@ -239,4 +268,45 @@ void CellStore::mergeWithNext(std::size_t index) {
     chunks_.erase(chunks_.begin() + std::ptrdiff_t(index) + 1);
     firstKeys_.erase(firstKeys_.begin() + std::ptrdiff_t(index) + 1);
     lastChunk_ = index;
+}
+
+void CellStore::tidyChunks() {
+    // One pass, in place: empty chunks go, a thin one joins the one before
+    // when both fit in one chunk (only saving memory: skipped without it).
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < chunks_.size(); ++i) {
+        Chunk& chunk = chunks_[i];
+        if (chunk.keys.empty()) {
+            continue;
+        }
+        if (out > 0) {
+            Chunk& before = chunks_[out - 1];
+            const bool thin =
+                before.keys.size() < kChunkCapacity / 4 || chunk.keys.size() < kChunkCapacity / 4;
+            if (thin && before.keys.size() + chunk.keys.size() <= kChunkCapacity) {
+                try {
+                    before.keys.reserve(before.keys.size() + chunk.keys.size());
+                    before.texts.reserve(before.texts.size() + chunk.texts.size());
+                    before.keys.insert(before.keys.end(), chunk.keys.begin(), chunk.keys.end());
+                    before.texts.insert(before.texts.end(),
+                                        std::make_move_iterator(chunk.texts.begin()),
+                                        std::make_move_iterator(chunk.texts.end()));
+                    chunk.keys.clear();
+                    chunk.texts.clear();
+                    continue;
+                } catch (const std::bad_alloc&) {
+                    // kept apart
+                }
+            }
+        }
+        if (out != i) {
+            chunks_[out] = std::move(chunk);
+        }
+        firstKeys_[out] = chunks_[out].keys.front();
+        ++out;
+    }
+    chunks_.erase(chunks_.begin() + std::ptrdiff_t(out), chunks_.end());
+    firstKeys_.erase(firstKeys_.begin() + std::ptrdiff_t(out), firstKeys_.end());
+    lastChunk_ = 0;
+    lastPos_ = 0;
 }

@@ -23,6 +23,15 @@ public:
     // Throws std::out_of_range for a negative col or row; on any failure the
     // store is as before.
     void Set(int col, int row, std::string_view text);
+    // Exchanges the cell's text with text ("" for an empty cell) without
+    // copying either. Only a cell that was empty and is filled can fail
+    // (memory), and then nothing changed; emptying a cell never fails.
+    void Swap(int col, int row, std::string& text);
+    // Empties the cells of entries[i] where empties(i), each entry taking its
+    // cell's text over (a cell already empty leaves its entry ""), in one walk
+    // over the chunks that whole ranges leave at once. The cells come in the
+    // store's order (column by column, ascending, no cell twice). Never fails.
+    template <class Entries, class Empties> void TakeTexts(Entries& entries, Empties&& empties);
     std::size_t Size() const { return size_; }
     // visit(col, row, text) for each stored cell in the rectangle, column by
     // column: it costs the stored cells of those columns, never the area.
@@ -43,13 +52,16 @@ private:
     }
     std::size_t chunkFor(Key key) const;
     const std::string* findNextAfterLast(Key key) const;
-    void appendCell(Key key, std::string_view text);
-    void insertCell(std::size_t chunk, std::size_t pos, Key key, std::string_view text);
+    // Both take text over only once nothing can fail any more.
+    void appendCell(Key key, std::string& text);
+    void insertCell(std::size_t chunk, std::size_t pos, Key key, std::string& text);
     void eraseCell(std::size_t chunk, std::size_t pos);
     void mergeIfSparse(std::size_t chunk);
     void mergeWithNext(std::size_t chunk);
 
     std::size_t firstChunkAtOrAfter(Key key) const;
+    // After TakeTexts: drops the chunks it emptied, merges the thin ones.
+    void tidyChunks();
 
     std::vector<Chunk> chunks_;  // ordered, none empty, no overlap
     std::vector<Key> firstKeys_; // firstKeys_[i] == chunks_[i].keys.front()
@@ -58,6 +70,55 @@ private:
     mutable std::size_t lastChunk_ = 0;
     mutable std::size_t lastPos_ = 0;
 };
+
+template <class Entries, class Empties>
+void CellStore::TakeTexts(Entries& entries, Empties&& empties) {
+    std::size_t e = 0;
+    const std::size_t count = entries.size();
+    const auto skip = [&] {
+        while (e < count && (!empties(e) || entries[e].col < 0 || entries[e].row < 0)) {
+            ++e;
+        }
+    };
+    skip();
+    if (e == count || chunks_.empty()) {
+        return;
+    }
+    bool touched = false;
+    for (std::size_t c = firstChunkAtOrAfter(makeKey(entries[e].col, entries[e].row));
+         c < chunks_.size() && e < count; ++c) {
+        Chunk& chunk = chunks_[c];
+        if (chunk.keys.back() < makeKey(entries[e].col, entries[e].row)) {
+            continue;
+        }
+        std::size_t kept = 0;
+        for (std::size_t r = 0; r < chunk.keys.size(); ++r) {
+            const Key key = chunk.keys[r];
+            while (e < count && makeKey(entries[e].col, entries[e].row) < key) {
+                ++e; // a cell already empty
+                skip();
+            }
+            if (e < count && makeKey(entries[e].col, entries[e].row) == key) {
+                entries[e].text.swap(chunk.texts[r]);
+                ++e;
+                skip();
+                --size_;
+                touched = true;
+                continue;
+            }
+            if (kept != r) {
+                chunk.keys[kept] = key;
+                chunk.texts[kept] = std::move(chunk.texts[r]);
+            }
+            ++kept;
+        }
+        chunk.keys.resize(kept); // shrinking: no allocation
+        chunk.texts.erase(chunk.texts.begin() + std::ptrdiff_t(kept), chunk.texts.end());
+    }
+    if (touched) {
+        tidyChunks();
+    }
+}
 
 template <class Visit>
 void CellStore::ForEachIn(int col0, int row0, int col1, int row1, Visit&& visit) const {

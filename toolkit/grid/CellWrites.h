@@ -10,6 +10,11 @@
 #include <utility>
 #include <vector>
 
+// What a change of the grid's cells was, so that the window can tell
+// assistive tools: a block operation, or a cell typed into; a copy, and a
+// paste that found no text, change nothing but are told too.
+enum class TBlockAction { Paste, Cut, Delete, Undo, Redo, Typing, Copy, NothingToPaste };
+
 struct CellWrite {
     int col = 0;
     int row = 0;

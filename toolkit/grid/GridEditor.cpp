@@ -2,6 +2,7 @@
 #include "toolkit/grid/GridEditor.h"
 
 #include <QAccessible>
+#include <QAnyStringView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
@@ -105,8 +106,16 @@ void GridEditor::report(const QString& text) {
     if (loading_ || !open_) {
         return;
     }
-    const QScopedValueRollback<bool> reporting(reporting_, true);
-    emit Edited(text);
+    {
+        const QScopedValueRollback<bool> reporting(reporting_, true);
+        emit Edited(text);
+    }
+    // The grid could not store the edit (memory ran out; it has said so): the
+    // cell keeps its text, and the editor shows it again, as it shows the
+    // cell's text at every other time. Compared without a copy of either.
+    if (open_ && !QAnyStringView::equal(QUtf8StringView(store_.Get(col_, row_)), text)) {
+        load();
+    }
 }
 
 void GridEditor::keyPressEvent(QKeyEvent* event) {

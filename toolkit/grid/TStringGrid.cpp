@@ -34,8 +34,9 @@ bool isTyping(const QKeyEvent* event) {
     if (event->key() == Qt::Key_Backspace) {
         return true;
     }
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) {
+    // A chord is a command, never text: Alt (and Ctrl+Alt) and Super as
+    // much as Ctrl. AltGr is a key of its own under X and Wayland.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         return false;
     }
     const QString text = event->text();
@@ -187,6 +188,62 @@ void TStringGrid::WriteCells(const CellWrites& writes) {
     }
     writeStore(writes);
     cellsWritten(writes);
+}
+
+void TStringGrid::SwapCells(CellWrites& writes) {
+    if (writes.Empty()) {
+        return;
+    }
+    std::vector<CellWrite>& entries = writes.entries;
+    // Which entries fill a cell: after their swap they hold what they replaced.
+    std::vector<bool> fills(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        fills[i] = !entries[i].text.empty();
+    }
+    std::size_t done = 0;
+    try {
+        // Filling first: a failure there is undone by swapping back, which
+        // empties or exchanges and so cannot fail again.
+        for (; done < entries.size(); ++done) {
+            if (fills[done]) {
+                store_.Swap(entries[done].col, entries[done].row, entries[done].text);
+            }
+        }
+    } catch (...) {
+        while (done > 0) {
+            --done;
+            if (fills[done]) {
+                store_.Swap(entries[done].col, entries[done].row, entries[done].text);
+            }
+        }
+        throw;
+    }
+    emptyCells(entries, fills);
+    cellsWritten(writes);
+}
+
+void TStringGrid::emptyCells(std::vector<CellWrite>& entries, const std::vector<bool>& fills) {
+    // A block comes column by column, the store's order: its cells then
+    // leave in one walk, whole ranges at once. Neither way can fail.
+    bool inOrder = true;
+    const CellWrite* last = nullptr;
+    for (std::size_t i = 0; i < entries.size() && inOrder; ++i) {
+        if (!fills[i]) {
+            const CellWrite& at = entries[i];
+            inOrder = last == nullptr || last->col < at.col ||
+                      (last->col == at.col && last->row < at.row);
+            last = &at;
+        }
+    }
+    if (inOrder) {
+        store_.TakeTexts(entries, [&](std::size_t i) { return !fills[i]; });
+        return;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!fills[i]) {
+            store_.Swap(entries[i].col, entries[i].row, entries[i].text);
+        }
+    }
 }
 
 void TStringGrid::writeStore(const CellWrites& writes) {
@@ -354,9 +411,11 @@ void TStringGrid::focusInEvent(QFocusEvent* event) {
 // --- current cell -----------------------------------------------------------
 
 bool TStringGrid::moveCurrent(std::int64_t col, std::int64_t row, bool extend) {
+    blockSelected_ = false;
     extend = extend && (options_ & goRangeSelect);
     const int oldCol = Col();
     const int oldRow = Row();
+    const bool wasRange = cols_.Anchor() != oldCol || rows_.Anchor() != oldRow;
     cols_.SetCurrent(col, extend);
     rows_.SetCurrent(row, extend);
     const bool moved = Col() != oldCol || Row() != oldRow;
@@ -365,6 +424,11 @@ bool TStringGrid::moveCurrent(std::int64_t col, std::int64_t row, bool extend) {
         showCurrent();
         // Told once the view shows the new cell, so tools find it in view.
         tellFocusedCell();
+        // A range grown or shrunk, or one left behind, is another selection;
+        // a move from one cell to another only moves the current cell.
+        if (extend || wasRange) {
+            emit SelectionChanged();
+        }
     } else {
         viewChanged();
     }
@@ -399,14 +463,25 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
 
 bool TStringGrid::keyPressMove(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
-    const std::optional<GridKeyMove> move =
-        GridKeyMove::For(event->key(), (mods & Qt::ControlModifier) != 0, cols_, rows_);
-    if (!move) {
+    const bool extend = (mods & Qt::ShiftModifier) != 0 && (options_ & goRangeSelect);
+    if (!GridKeyMove::For(event->key(), (mods & Qt::ControlModifier) != 0, cols_, rows_)) {
         return false;
     }
+    // A selected block grows or shrinks from its far corner.
+    const bool turned = extend && turnSelectedBlock();
+    const std::optional<GridKeyMove> move =
+        GridKeyMove::For(event->key(), (mods & Qt::ControlModifier) != 0, cols_, rows_);
     cols_.ScrollBy(move->scrollCols);
     rows_.ScrollBy(move->scrollRows);
-    if (moveCurrent(move->col, move->row, (mods & Qt::ShiftModifier) != 0)) {
+    bool moved = moveCurrent(move->col, move->row, extend);
+    if (turned && !moved) {
+        // Already at the far corner: the turn itself moved the current cell.
+        currentMoved();
+        showCurrent();
+        tellFocusedCell();
+        moved = true;
+    }
+    if (moved) {
         raiseClick(); // last: the handler may resize the grid or open a modal box
     }
     return true;
@@ -470,8 +545,38 @@ void TStringGrid::SelectTo(int col, int row) {
     if (options_ & goRangeSelect) {
         cols_.SetAnchor(col);
         rows_.SetAnchor(row);
+        emit SelectionChanged();
     }
     viewport()->update();
+}
+
+void TStringGrid::SelectBlock(int col, int row, int lastCol, int lastRow) {
+    moveCurrent(col, row, false);
+    SelectTo(lastCol, lastRow);
+    blockSelected_ = (options_ & goRangeSelect) != 0;
+    block_[0] = Col();
+    block_[1] = Row();
+    block_[2] = cols_.Anchor();
+    block_[3] = rows_.Anchor();
+}
+
+bool TStringGrid::turnSelectedBlock() {
+    if (!blockSelected_) {
+        return false;
+    }
+    blockSelected_ = false;
+    const int farCol = cols_.Anchor();
+    const int farRow = rows_.Anchor();
+    const bool same =
+        block_[0] == Col() && block_[1] == Row() && block_[2] == farCol && block_[3] == farRow;
+    if (!same || (farCol == Col() && farRow == Row())) {
+        return false;
+    }
+    cols_.SetAnchor(Col());
+    rows_.SetAnchor(Row());
+    cols_.SetCurrent(farCol, true);
+    rows_.SetCurrent(farRow, true);
+    return true;
 }
 
 // --- mouse ------------------------------------------------------------------
@@ -564,6 +669,7 @@ void TStringGrid::openEditor(bool selectAll) {
         connect(editor_, &GridEditor::Edited, this, &TStringGrid::storeEdit);
     }
     showCurrent(); // an editor out of sight would take keys unseen
+    editBefore_ = Cells(Col(), Row());
     editor_->Open(Col(), Row(), CellRect(Col(), Row()),
                   selectAll ? GridEditor::Start::SelectAll : GridEditor::Start::CaretAtEnd);
 }
@@ -574,6 +680,13 @@ void TStringGrid::closeEditor() {
     }
     editor_->Close();
     viewport()->update();
+    const int col = editor_->Col();
+    const int row = editor_->Row();
+    if (Cells(col, row) != editBefore_) {
+        const std::string before = std::move(editBefore_);
+        editBefore_.clear();
+        emit EditingClosed(col, row, before);
+    }
 }
 
 void TStringGrid::placeEditor() {

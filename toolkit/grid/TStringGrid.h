@@ -26,10 +26,17 @@ class GridEditor;
 
 using TGridOptions = unsigned;
 
-// What a block operation did, so that the window can tell assistive tools:
-// the operation and the size of the block it wrote.
-enum class TBlockAction { Paste, Cut, Delete, Undo };
-using TBlockEditEvent = std::function<void(TBlockAction action, int cols, int rows)>;
+// What a block operation did, so that the window can tell the user: the
+// operation, the size of its block, how many of the block's cells lie beyond
+// the grid's edge, and the current cell's text afterwards.
+struct TBlockEdit {
+    TBlockAction action = TBlockAction::Paste;
+    int cols = 0;
+    int rows = 0;
+    std::int64_t outside = 0;
+    std::string current;
+};
+using TBlockEditEvent = std::function<void(const TBlockEdit& edit)>;
 
 class TStringGrid : public QAbstractScrollArea {
     Q_OBJECT
@@ -91,6 +98,11 @@ public:
     // them and tells assistive tools, once. All or nothing: on a failure
     // (memory) the store is as before and the failure goes on.
     void WriteCells(const CellWrites& writes);
+    // As WriteCells, but each entry takes over the text it replaced ("" for an
+    // empty cell) instead of a copy, so that the writes become their own undo,
+    // and swapping them again their redo. All or nothing, and only filling
+    // empty cells can fail: those are done first, emptying last.
+    void SwapCells(CellWrites& writes);
     const CellStore& Store() const { return store_; }
 
     int Col() const { return cols_.Current(); }
@@ -118,6 +130,20 @@ public:
     TBlockEditEvent OnBlockEdit;
     // Selects from the current cell to (col, row), where ranges may be selected.
     void SelectTo(int col, int row);
+    // Makes (col, row) current by the ordinary rules (raising no OnClick) and
+    // selects the block from there to (lastCol, lastRow) with its top-left as
+    // the anchor: a Shift move goes on from the far corner, as after a paste
+    // or Select All in a spreadsheet.
+    void SelectBlock(int col, int row, int lastCol, int lastRow);
+
+signals:
+    // An editing of a cell ended (the editor closed) having changed its text
+    // from before.
+    void EditingClosed(int col, int row, const std::string& before);
+
+signals:
+    // The selected range (anchor to current cell) is another one now.
+    void SelectionChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -140,6 +166,9 @@ private:
     void syncScrollBars();
     void viewChanged();
     bool moveCurrent(std::int64_t col, std::int64_t row, bool extend);
+    // Turns a block selected by SelectBlock so that its top-left is the anchor
+    // and the far corner current; true when the current cell moved so.
+    bool turnSelectedBlock();
     void showCurrent();
     void currentMoved();
     void raiseClick();
@@ -157,6 +186,7 @@ private:
     void editorTab(bool next);
     void storeEdit(const QString& text);
     void writeStore(const CellWrites& writes);
+    void emptyCells(std::vector<CellWrite>& entries, const std::vector<bool>& fills);
     void cellsWritten(const CellWrites& writes);
 
     bool isActiveControl() const;
@@ -173,6 +203,8 @@ private:
     TColor color_ = clWindow;
     CellStore store_;
     GridEditor* editor_ = nullptr; // made on first use
+    // The open editor's cell as it was when the editing began.
+    std::string editBefore_;
     bool wasActive_ = false;
     bool wantHorizontalBar_ = false;
     bool wantVerticalBar_ = false;
@@ -181,6 +213,12 @@ private:
     // When the grid last had a left press, while a double-click may still
     // follow it as its second press (see mouseDoubleClickEvent).
     std::optional<quint64> pressedAt_;
+    // The block SelectBlock selected, its top-left then its far corner, while
+    // no move has come since: the anchor the axes hold is then the far corner,
+    // the one a Shift move moves. Checked against the axes, which a new size
+    // may have changed.
+    bool blockSelected_ = false;
+    int block_[4] = {0, 0, 0, 0};
     QMetaObject::Connection focusWatch_;
 };
 

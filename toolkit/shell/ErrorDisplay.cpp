@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/shell/ErrorDisplay.h"
+#include "toolkit/desktop/X11Names.h"
 #include "toolkit/form/FormFont.h"
-#include "toolkit/shell/X11Names.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -371,7 +372,9 @@ QString ShownView(const QString& text) {
 }
 
 QString SpokenText(const QString& text) {
-    return withVisibleControls(text);
+    const bool plain =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return visible(c) == c; });
+    return plain ? text : withVisibleControls(text); // a plain text is shared, not copied
 }
 
 QString ClipboardText(const QString& caption, const QString& text, const QStringList& buttons) {
@@ -392,7 +395,10 @@ void Show(const QString& caption, QString text, QWidget* owner, int screenPixels
         box.setWindowModality(Qt::ApplicationModal);
         box.setTextFormat(Qt::PlainText);
         const QString whole = std::move(text);
-        box.setText(whole);
+        // Tools read the box's own text (and its hidden label's): a NUL would
+        // end it there, so they get the visible stand-ins too. What the box
+        // shows and copies is worked out from the message itself.
+        box.setText(ErrorDisplay::SpokenText(whole));
         followResolution(box, screenPixelsPerInch);
         QPlainTextEdit* view = nullptr;
         if (auto* label = ErrorDisplay::TextLabel(box)) {

@@ -46,8 +46,9 @@ QStringList ShownBlocks(const QString& text);
 // The view's whole text: the shown blocks, one to a line.
 QString ShownView(const QString& text);
 
-// What assistive tools read: the whole text, control characters (all but the
-// line feed) as their visible symbols; a NUL would end a D-Bus string.
+// What assistive tools read, the box's own text among them: the whole text,
+// control characters (all but the line feed) as their visible symbols; a NUL
+// would end a D-Bus string.
 QString SpokenText(const QString& text);
 
 // What Ctrl+C in the box puts on the clipboard: caption, text and buttons

@@ -17,16 +17,16 @@
 #include "toolkit/base/ErrorMessage.h"
 #include "toolkit/base/EventGuard.h"
 #include "toolkit/base/TextCrossing.h"
+#include "toolkit/desktop/FrameExtents.h"
+#include "toolkit/desktop/SessionManagerLink.h"
+#include "toolkit/desktop/X11Names.h"
 #include "toolkit/form/FormFont.h"
 #include "toolkit/shell/ApplicationTitle.h"
 #include "toolkit/shell/ErrorDisplay.h"
-#include "toolkit/shell/FrameExtents.h"
 #include "toolkit/shell/LaunchShowState.h"
 #include "toolkit/shell/ProgramIcon.h"
 #include "toolkit/shell/QuietFontWarnings.h"
-#include "toolkit/shell/SessionManagerLink.h"
 #include "toolkit/shell/WindowSystem.h"
-#include "toolkit/shell/X11Names.h"
 
 TApplication* Application = nullptr;
 

@@ -11,11 +11,12 @@
 #include <QByteArray>
 #include <QList>
 
-#include "toolkit/shell/AccessibilityBus.h"
+#include "toolkit/desktop/AccessibilityBus.h"
+#include "toolkit/desktop/SessionBus.h"
+#include "toolkit/desktop/SessionManagerLink.h"
+#include "toolkit/desktop/WaylandDisplay.h"
+#include "toolkit/desktop/XDisplay.h"
 #include "toolkit/shell/GuardedApplication.h"
-#include "toolkit/shell/SessionBus.h"
-#include "toolkit/shell/SessionManagerLink.h"
-#include "toolkit/shell/WaylandDisplay.h"
 
 namespace {
 
@@ -135,6 +136,26 @@ struct StartMessages {
     }
 };
 
+// An X server that takes the connection and never answers (a stopped one)
+// would hold Qt up for good: such a display is left out, and where Qt had
+// nothing else to try, the run ends with one line. Returns what was found,
+// for a later line about the rest.
+std::string leaveOutSilentX(const std::string& program) {
+    QList<QByteArray> platforms = qgetenv("QT_QPA_PLATFORM").split(';');
+    const QByteArray display = qgetenv("DISPLAY");
+    if (!platforms.front().startsWith("xcb") || display.isEmpty() ||
+        XDisplay::Answers(display.toStdString(), std::chrono::seconds(2))) {
+        return {};
+    }
+    const std::string cause = "the X display \"" + display.toStdString() + "\" does not answer";
+    platforms.removeIf([](const QByteArray& platform) { return platform.startsWith("xcb"); });
+    if (platforms.isEmpty()) {
+        cannotStart(program, cause);
+    }
+    qputenv("QT_QPA_PLATFORM", platforms.join(';'));
+    return cause;
+}
+
 std::string baseName(const char* path) {
     const std::string whole = path != nullptr ? path : "";
     const std::size_t slash = whole.rfind('/');
@@ -153,11 +174,13 @@ std::unique_ptr<QApplication> Start(const char* programPath, const QByteArray& q
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     choosePlatform();
     StartMessages::program = baseName(programPath);
+    const std::string silentX = leaveOutSilentX(StartMessages::program);
     // Qt's Wayland platform says more than one line where no compositor is
     // there, and waits long for one that never answers.
     if (waylandOnly()) {
         if (const auto problem = WaylandDisplay::Problem(std::chrono::seconds(2))) {
-            cannotStart(StartMessages::program, *problem);
+            cannotStart(StartMessages::program,
+                        silentX.empty() ? *problem : silentX + ", and " + *problem);
         }
     }
     // Qt connects to the session bus while it starts, for assistive tools.

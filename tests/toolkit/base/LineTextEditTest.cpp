@@ -346,3 +346,69 @@ TEST(LineTextEdit, TheTextDoesNotJumpWhenTheWindowMoves) {
 }
 
 } // namespace
+
+namespace {
+
+struct PasteCase {
+    const char* name;
+    QString clip;
+    QString box; // what the box holds after Ctrl+V into "ab" with b selected
+};
+
+class LineTextEditPaste : public ::testing::TestWithParam<PasteCase> {};
+
+} // namespace
+
+// One copied cell comes as its value and a line break: a one-line box takes
+// a single final line break away, and nothing else.
+TEST_P(LineTextEditPaste, DropsOneFinalLineBreak) {
+    const PasteCase& c = GetParam();
+    LineTextEdit edit;
+    edit.show(); // a hidden box takes no paste
+    edit.SetText(QStringLiteral("ab"));
+    edit.Select(1, 2);
+    QApplication::clipboard()->setText(c.clip);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(edit.Line().Text() == c.box) << edit.Line().Text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LineTextEditPaste,
+                         ::testing::Values(PasteCase{"OneCell", "5\n", "a5"},
+                                           PasteCase{"OneCellFromWindows", "5\r\n", "a5"},
+                                           PasteCase{"OnlyTheLastBreak", "5\n\n", "a5\n"},
+                                           PasteCase{"ABreakAlone", "\n", "a"},
+                                           PasteCase{"BreaksInsideStay", "1\n2", "a1\n2"},
+                                           PasteCase{"TwoCellsInARow", "1\t2\n", "a1\t2"},
+                                           PasteCase{"ACarriageReturnAloneStays", "5\r", "a5\r"},
+                                           PasteCase{"NoBreak", "5", "a5"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct ChordCase {
+    const char* name;
+    Qt::KeyboardModifiers mods;
+    QString box; // after the key 7 into an empty box
+};
+
+class LineTextEditChord : public ::testing::TestWithParam<ChordCase> {};
+
+} // namespace
+
+// A key held with Alt or Super is a command, never text.
+TEST_P(LineTextEditChord, TypesOnlyPlainKeys) {
+    const ChordCase& c = GetParam();
+    LineTextEdit edit;
+    QTest::keyClick(&edit, '7', c.mods);
+    QTest::keyClick(&edit, Qt::Key_A, c.mods);
+    EXPECT_TRUE(edit.Line().Text() == c.box) << edit.Line().Text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineTextEditChord,
+    ::testing::Values(ChordCase{"Plain", {}, "7a"}, ChordCase{"Shift", Qt::ShiftModifier, "7a"},
+                      ChordCase{"Alt", Qt::AltModifier, ""},
+                      ChordCase{"Super", Qt::MetaModifier, ""},
+                      ChordCase{"CtrlAlt", Qt::ControlModifier | Qt::AltModifier, ""},
+                      ChordCase{"ShiftAlt", Qt::ShiftModifier | Qt::AltModifier, ""}),
+    [](const auto& info) { return std::string(info.param.name); });

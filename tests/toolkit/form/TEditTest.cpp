@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -11,7 +12,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "tests/support/TestSupport.h"
 #include "toolkit/form/TEdit.h"
@@ -106,6 +110,59 @@ TEST_F(TEditTest, TabIntoTheBoxSelectsAll) {
     EXPECT_EQ(edit->Line().SelectedText(), QStringLiteral("42"));
     QTest::keyClick(edit, Qt::Key_7);
     EXPECT_EQ(edit->Text(), "7");
+}
+
+// What assistive tools are told of the box, while a test listens.
+std::vector<std::pair<QObject*, QAccessible::Event>> gTold;
+
+class ToldEvents {
+public:
+    ToldEvents()
+        : previous_(QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+              gTold.emplace_back(event->object(), event->type());
+          })) {
+        gTold.clear();
+    }
+    ~ToldEvents() { QAccessible::installUpdateHandler(previous_); }
+    ToldEvents(const ToldEvents&) = delete;
+    ToldEvents& operator=(const ToldEvents&) = delete;
+    // Qt hands out events only while a platform bridge listens: run with
+    // QT_QPA_PLATFORM=xcb and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 under a
+    // D-Bus session to see it hear.
+    static bool BridgeUp() {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            (void)QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000);
+        }
+        return QAccessible::isActive();
+    }
+    static long Count(QObject* of, QAccessible::Event type) {
+        return std::count(gTold.begin(), gTold.end(), std::pair(of, type));
+    }
+
+private:
+    QAccessible::UpdateHandler previous_;
+};
+
+// The selection the box takes with the focus is told with the focus, which
+// tools read it from; told before it as a move of its own, a screen reader
+// spoke it twice. Later moves are told as ever.
+TEST_F(TEditTest, TheSelectionTakenWithTheFocusIsToldOnlyWithTheFocus) {
+    if (!ToldEvents::BridgeUp()) {
+        GTEST_SKIP() << "no accessibility bridge on this platform";
+    }
+    edit->SetText("3");
+    before->setFocus(Qt::OtherFocusReason);
+    const ToldEvents told;
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->Line().SelectedText(), QStringLiteral("3"));
+    EXPECT_EQ(ToldEvents::Count(edit, QAccessible::Focus), 1);
+    EXPECT_EQ(ToldEvents::Count(edit, QAccessible::TextSelectionChanged), 0);
+    EXPECT_EQ(ToldEvents::Count(edit, QAccessible::TextCaretMoved), 0);
+    QTest::keyClick(edit, Qt::Key_Home);
+    EXPECT_EQ(ToldEvents::Count(edit, QAccessible::TextCaretMoved), 1);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(ToldEvents::Count(edit, QAccessible::TextSelectionChanged), 1);
 }
 
 TEST_F(TEditTest, ClickPlacesTheCaretWithoutSelecting) {

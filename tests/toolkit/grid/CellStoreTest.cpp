@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/grid/CellStore.h"
+#include "toolkit/grid/CellWrites.h"
 
 TEST(GridCellStore, NeverWrittenCellsReadEmptyAnywhere) {
     const CellStore store;
@@ -166,3 +167,59 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"AroundCellsInsideTheBlock", {{3, 3}, {9, 299}}, 2, 1, 10, 299},
                       OrderCase{"OneColumnPastAFullChunk", {{0, 1}}, 1, 0, 1, 1000}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Blocks of every kind emptied in one walk: whole chunks, parts of chunks,
+// cells never written among them, entries left out; then read and written
+// again as a plain map is.
+TEST(GridCellStore, TakingTextsOutOfRangesMatchesAPlainMap) {
+    std::mt19937 rng(2718);
+    for (int round = 0; round < 40; ++round) {
+        CellStore store;
+        std::map<std::pair<int, int>, std::string> model;
+        const int cols = 1 + int(rng() % 12);
+        const int rows = 1 + int(rng() % 400);
+        for (int col = 0; col < cols; ++col) {
+            for (int row = 0; row < rows; ++row) {
+                if (rng() % 4 != 0) {
+                    const std::string text = std::to_string(col) + ":" + std::to_string(row);
+                    store.Set(col, row, text);
+                    model[{col, row}] = text;
+                }
+            }
+        }
+        // A block inside the written area, column by column; some entries are left out.
+        const int col0 = int(rng() % unsigned(cols));
+        const int col1 = col0 + int(rng() % unsigned(cols - col0 + 2));
+        const int row0 = int(rng() % unsigned(rows));
+        const int row1 = row0 + int(rng() % unsigned(rows - row0 + 2));
+        std::vector<CellWrite> entries;
+        std::vector<bool> empties;
+        for (int col = col0; col <= col1; ++col) {
+            for (int row = row0; row <= row1; ++row) {
+                entries.push_back({col, row, ""});
+                empties.push_back(rng() % 5 != 0);
+            }
+        }
+        store.TakeTexts(entries, [&](std::size_t i) { return bool(empties[i]); });
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::pair<int, int> at{entries[i].col, entries[i].row};
+            const auto found = model.find(at);
+            const std::string had = found == model.end() ? "" : found->second;
+            ASSERT_EQ(entries[i].text, empties[i] ? had : "") << round << " " << i;
+            if (empties[i] && found != model.end()) {
+                model.erase(found);
+            }
+        }
+        ASSERT_EQ(store.Size(), model.size()) << round;
+        for (int col = 0; col <= cols + 1; ++col) {
+            for (int row = 0; row <= rows + 1; ++row) {
+                const auto found = model.find({col, row});
+                ASSERT_EQ(store.Get(col, row), found == model.end() ? "" : found->second)
+                    << round << " " << col << "," << row;
+            }
+        }
+        // Written again, the store still works as a map.
+        store.Set(col0, row0, "again");
+        EXPECT_EQ(store.Get(col0, row0), "again");
+    }
+}

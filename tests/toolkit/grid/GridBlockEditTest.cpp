@@ -22,8 +22,10 @@ public:
     void SetUp() override {
         GridTest::SetUp();
         edit_ = new GridBlockEdit(*grid_); // the grid owns it
-        grid_->OnBlockEdit = [this](TBlockAction action, int cols, int rows) {
-            edited_.push_back({action, cols, rows});
+        grid_->OnBlockEdit = [this](const TBlockEdit& edit) {
+            edited_.push_back({edit.action, edit.cols, edit.rows});
+            outside_.push_back(edit.outside);
+            current_.push_back(edit.current);
         };
         EventGuard::SetHandler(
             [this](const Exception& error) { errors_.push_back(error.Message()); });
@@ -47,6 +49,8 @@ public:
 
     GridBlockEdit* edit_ = nullptr;
     std::vector<Edited> edited_;
+    std::vector<std::int64_t> outside_;
+    std::vector<std::string> current_;
     std::vector<std::string> errors_;
 };
 
@@ -136,6 +140,239 @@ TEST_F(GridBlockEditTest, BigPasteLandsWholeInALaterTurnAndHoldsOffInputMeanwhil
     EXPECT_EQ(grid_->Store().Size(), 1u);
 }
 
+// A clipboard whose owner answers only when the test says so.
+class GridSlowClipboard : public GridBlockEditTest {
+public:
+    void SetUp() override {
+        GridBlockEditTest::SetUp();
+        edit_->SetReader([this](QObject*, ClipboardText::Answer answer) {
+            ++reads_;
+            answer_ = std::move(answer);
+            return true;
+        });
+    }
+    void Answer(const QString& text) {
+        ASSERT_TRUE(answer_);
+        const ClipboardText::Answer answer = std::move(answer_);
+        answer_ = nullptr;
+        answer(text);
+    }
+
+    ClipboardText::Answer answer_;
+    int reads_ = 0;
+};
+
+TEST_F(GridSlowClipboard, PasteLandsWhereTheKeyWasPressedAndHoldsOffEditsUntilThen) {
+    grid_->SetCells(3, 2, "kept");
+    MoveTo(1, 1);
+    Key(Qt::Key_V, kCtrl);
+    ASSERT_TRUE(edit_->Pasting());
+    // While the owner has not answered, nothing moves, writes or opens the editor.
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Down);
+    Type("55");
+    Key(Qt::Key_Return);
+    Key(Qt::Key_F2);
+    Key(Qt::Key_Delete);
+    Press(Center(3, 2));
+    DoubleClick(Center(1, 1));
+    Key(Qt::Key_V, kCtrl);
+    EXPECT_EQ(reads_, 1);
+    EXPECT_FALSE(grid_->EditorMode());
+    EXPECT_EQ(grid_->Col(), 1);
+    EXPECT_EQ(grid_->Row(), 1);
+    EXPECT_EQ(grid_->Cells(3, 2), "kept");
+    Answer("1\t2");
+    EXPECT_FALSE(edit_->Pasting());
+    EXPECT_EQ(grid_->Cells(1, 1), "1");
+    EXPECT_EQ(grid_->Cells(2, 1), "2");
+    EXPECT_EQ(grid_->Cells(3, 2), "kept");
+    EXPECT_EQ(grid_->Store().Size(), 3u);
+    EXPECT_TRUE(clicks_.empty());
+    // Keys are the grid's again.
+    Key(Qt::Key_Right);
+    EXPECT_EQ(grid_->Col(), 2);
+}
+
+TEST_F(GridSlowClipboard, EscapeGivesThePasteUpAndItsTextLandsNowhere) {
+    MoveTo(1, 1);
+    Key(Qt::Key_V, kCtrl);
+    ASSERT_TRUE(edit_->Pasting());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(edit_->Pasting());
+    Key(Qt::Key_Right);
+    EXPECT_EQ(grid_->Col(), 2);
+    Answer("1\t2");
+    EXPECT_EQ(grid_->Store().Size(), 0u);
+    EXPECT_TRUE(edited_.empty());
+    EXPECT_TRUE(errors_.empty());
+    // A later paste reads afresh and lands where it was asked for.
+    Key(Qt::Key_V, kCtrl);
+    Answer("7");
+    EXPECT_EQ(grid_->Cells(2, 1), "7");
+}
+
+TEST_F(GridSlowClipboard, GridFormedAnewMeanwhileGivesThePasteUp) {
+    MoveTo(1, 1);
+    Key(Qt::Key_V, kCtrl);
+    Order(3);
+    Answer("1\t2");
+    EXPECT_FALSE(edit_->Pasting());
+    EXPECT_EQ(grid_->Store().Size(), 0u);
+    EXPECT_TRUE(edited_.empty());
+}
+
+struct Corner {
+    const char* name;
+    int col, row; // where the walk to the other corner starts
+    int otherCol, otherRow;
+};
+void PrintTo(const Corner& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GridPasteIntoSelection : public GridBlockEditTest,
+                               public ::testing::WithParamInterface<Corner> {};
+
+TEST_P(GridPasteIntoSelection, BlockLandsAtItsTopLeftWhicheverWayItWasMade) {
+    const Corner& c = GetParam();
+    MoveTo(c.col, c.row);
+    for (int i = c.col; i != c.otherCol; i += c.otherCol > c.col ? 1 : -1) {
+        Key(c.otherCol > c.col ? Qt::Key_Right : Qt::Key_Left, kShift);
+    }
+    for (int i = c.row; i != c.otherRow; i += c.otherRow > c.row ? 1 : -1) {
+        Key(c.otherRow > c.row ? Qt::Key_Down : Qt::Key_Up, kShift);
+    }
+    clicks_.clear();
+    SetClipboard("1\t2\t3\n4\t5\t6\n");
+    Key(Qt::Key_V, kCtrl);
+    EXPECT_EQ(grid_->Cells(1, 1), "1");
+    EXPECT_EQ(grid_->Cells(3, 1), "3");
+    EXPECT_EQ(grid_->Cells(3, 2), "6");
+    EXPECT_EQ(grid_->Store().Size(), 6u);
+    // The block is the selection, its top-left current.
+    EXPECT_EQ(grid_->Col(), 1);
+    EXPECT_EQ(grid_->Row(), 1);
+    EXPECT_TRUE(Selected(1, 1));
+    EXPECT_TRUE(Selected(3, 2));
+    EXPECT_FALSE(Selected(0, 1));
+    EXPECT_FALSE(Selected(1, 3));
+    EXPECT_TRUE(clicks_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, GridPasteIntoSelection,
+                         ::testing::Values(Corner{"Downward", 1, 1, 2, 2},
+                                           Corner{"UpwardLeft", 3, 3, 1, 1},
+                                           Corner{"UpwardRight", 1, 3, 3, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct GrowCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers mods;
+    int col0, row0, col1, row1; // the selection afterwards
+    int col, row;               // the current cell afterwards
+};
+void PrintTo(const GrowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GridAfterPaste : public GridBlockEditTest, public ::testing::WithParamInterface<GrowCase> {};
+
+TEST_P(GridAfterPaste, ShiftMovesFromTheFarCornerWithTheTopLeftAsAnchor) {
+    const GrowCase& c = GetParam();
+    MoveTo(1, 1);
+    SetClipboard("1\t2\n3\t4");
+    Key(Qt::Key_V, kCtrl);
+    Key(c.key, c.mods);
+    EXPECT_EQ(grid_->Col(), c.col);
+    EXPECT_EQ(grid_->Row(), c.row);
+    for (int col = 0; col < 5; ++col) {
+        for (int row = 0; row < 5; ++row) {
+            const bool inside = col >= c.col0 && col <= c.col1 && row >= c.row0 && row <= c.row1;
+            EXPECT_EQ(Selected(col, row), inside) << col << "," << row;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, GridAfterPaste,
+    ::testing::Values(GrowCase{"ShiftDown", Qt::Key_Down, kShift, 1, 1, 2, 3, 2, 3},
+                      GrowCase{"ShiftUp", Qt::Key_Up, kShift, 1, 1, 2, 1, 2, 1},
+                      GrowCase{"ShiftCtrlEnd", Qt::Key_End, kShift | kCtrl, 1, 1, 4, 4, 4, 4},
+                      GrowCase{"ShiftCtrlHome", Qt::Key_Home, kShift | kCtrl, 0, 0, 1, 1, 0, 0},
+                      GrowCase{"PlainRight", Qt::Key_Right, Qt::NoModifier, 2, 1, 2, 1, 2, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridBlockEditTest, AfterAPasteAtTheLargestOrderShiftCtrlEndReachesFromItsTopLeft) {
+    Order(INT_MAX);
+    SetClipboard("1\t2\t3\n4\t5\t6\n7\t8\t9");
+    Key(Qt::Key_V, kCtrl);
+    Key(Qt::Key_End, kShift | kCtrl);
+    EXPECT_TRUE(Selected(0, 0));
+    EXPECT_TRUE(Selected(INT_MAX - 1, INT_MAX - 1));
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid_->Store().Size(), 0u);
+    EXPECT_EQ(edited_.back(), (Edited{TBlockAction::Delete, INT_MAX, INT_MAX}));
+}
+
+TEST_F(GridBlockEditTest, OneValueFillsTheSelectionAndOneUndoTakesItBack) {
+    grid_->SetCells(2, 2, "old");
+    grid_->SetCells(4, 4, "outside");
+    MoveTo(1, 1);
+    Key(Qt::Key_Right, kShift);
+    Key(Qt::Key_Right, kShift);
+    Key(Qt::Key_Down, kShift);
+    SetClipboard("7\n");
+    Key(Qt::Key_V, kCtrl);
+    for (int col = 1; col <= 3; ++col) {
+        for (int row = 1; row <= 2; ++row) {
+            EXPECT_EQ(grid_->Cells(col, row), "7") << col << "," << row;
+        }
+    }
+    EXPECT_EQ(grid_->Store().Size(), 7u);
+    EXPECT_EQ(edited_, (std::vector<Edited>{{TBlockAction::Paste, 3, 2}}));
+    EXPECT_TRUE(Selected(1, 1));
+    EXPECT_TRUE(Selected(3, 2));
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(grid_->Cells(2, 2), "old");
+    EXPECT_EQ(grid_->Store().Size(), 2u);
+}
+
+TEST_F(GridBlockEditTest, FillingASelectionTooLargeToCopyIsRefused) {
+    Order(INT_MAX);
+    Key(Qt::Key_End, kCtrl | kShift);
+    SetClipboard("7");
+    Key(Qt::Key_V, kCtrl);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("too large to fill"), std::string::npos) << errors_[0];
+    EXPECT_EQ(grid_->Store().Size(), 0u);
+    EXPECT_TRUE(edited_.empty());
+}
+
+TEST_F(GridBlockEditTest, CtrlASelectsEveryCellAndInTheEditorItsText) {
+    grid_->SetCells(0, 0, "1");
+    grid_->SetCells(4, 4, "2");
+    MoveTo(2, 3);
+    Key(Qt::Key_A, kCtrl);
+    EXPECT_EQ(grid_->Col(), 0);
+    EXPECT_EQ(grid_->Row(), 0);
+    EXPECT_TRUE(Selected(0, 0));
+    EXPECT_TRUE(Selected(4, 4));
+    EXPECT_TRUE(clicks_.empty());
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(grid_->Store().Size(), 0u);
+    // With the editor open the keys are the box's own.
+    grid_->SetCells(1, 1, "34");
+    MoveTo(1, 1);
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid_->EditorMode());
+    Key(Qt::Key_A, kCtrl);
+    EXPECT_TRUE(grid_->EditorMode());
+    EXPECT_EQ(grid_->InplaceEditor()->Line().SelectedText(), "34");
+    EXPECT_FALSE(Selected(0, 0));
+}
+
 TEST_F(GridBlockEditTest, PasteKeepsCellsBeyondTheGridAndTheirTextsAsTheyStand) {
     MoveTo(4, 4);
     SetClipboard("x 0x1F\n  -7  ");
@@ -146,6 +383,28 @@ TEST_F(GridBlockEditTest, PasteKeepsCellsBeyondTheGridAndTheirTextsAsTheyStand) 
     EXPECT_EQ(grid_->ColCount(), 5);
     EXPECT_EQ(grid_->RowCount(), 5);
     EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(GridBlockEditTest, PasteTellsHowManyCellsLieBeyondTheGridAndWhatTheCurrentCellHolds) {
+    MoveTo(3, 3);
+    SetClipboard("1\t2\t3\n4\n5\t6");
+    Key(Qt::Key_V, kCtrl);
+    // Of rows 3, 4, 5 of a 5 x 5 grid: (5, 3), the whole of row 5.
+    ASSERT_EQ(outside_.size(), 1u);
+    EXPECT_EQ(outside_[0], 1 + 2);
+    EXPECT_EQ(current_[0], "1");
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(outside_.back(), 0);
+    EXPECT_EQ(current_.back(), "");
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(current_.back(), "1");
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(GridBlockEditTest, CopyIsToldWithItsSize) {
+    Key(Qt::Key_Right, kShift);
+    Key(Qt::Key_C, kCtrl);
+    EXPECT_EQ(edited_, (std::vector<Edited>{{TBlockAction::Copy, 2, 1}}));
 }
 
 TEST_F(GridBlockEditTest, WideRaggedBlockLandsCellForCell) {
@@ -185,7 +444,7 @@ TEST_F(GridBlockEditTest, ClipboardWithoutTextDoesNothing) {
     QGuiApplication::clipboard()->clear();
     Key(Qt::Key_V, kCtrl);
     EXPECT_EQ(grid_->Cells(0, 0), "kept");
-    EXPECT_TRUE(edited_.empty());
+    EXPECT_EQ(edited_, (std::vector<Edited>{{TBlockAction::NothingToPaste, 0, 0}}));
     EXPECT_TRUE(errors_.empty());
 }
 
@@ -195,9 +454,11 @@ TEST_F(GridBlockEditTest, BlockPastTheLastAddressPastesNothingAndSaysSo) {
     SetClipboard("1\t2\n3\t4");
     Key(Qt::Key_V, kCtrl);
     ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("past column 2147483646"), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find("past column 2147483647"), std::string::npos) << errors_[0];
     EXPECT_EQ(grid_->Store().Size(), 0u);
-    // One column narrower fits up to column 2147483646; rows are checked as well.
+    // Places are counted as a reader speaks them, from 1: the block starts at
+    // column 2147483647, the last there is. One column narrower fits; rows are
+    // checked as well.
     MoveTo(0, 0);
     grid_->SetCells(0, 0, "");
     Key(Qt::Key_End, kCtrl);
@@ -207,7 +468,7 @@ TEST_F(GridBlockEditTest, BlockPastTheLastAddressPastesNothingAndSaysSo) {
     SetClipboard("1\t2\n3\t4\n5\t6");
     Key(Qt::Key_V, kCtrl);
     ASSERT_EQ(errors_.size(), 2u);
-    EXPECT_NE(errors_[1].find("past row 2147483646"), std::string::npos) << errors_[1];
+    EXPECT_NE(errors_[1].find("past row 2147483647"), std::string::npos) << errors_[1];
     EXPECT_EQ(grid_->Store().Size(), 0u);
     SetClipboard("1\t2\n3\t4");
     Key(Qt::Key_V, kCtrl);
@@ -223,7 +484,7 @@ TEST_F(GridBlockEditTest, BigBlockPastTheLastAddressPastesNothingAndSaysSo) {
     Key(Qt::Key_V, kCtrl);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !edit_->Pasting(); }, 10000));
     ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("past column 2147483646"), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find("past column 2147483647"), std::string::npos) << errors_[0];
     EXPECT_EQ(grid_->Store().Size(), 0u);
     EXPECT_TRUE(edited_.empty());
 }
@@ -317,7 +578,9 @@ TEST_F(GridBlockEditTest, DeleteOfTheWholeLargestGridTouchesOnlyStoredCells) {
     EXPECT_EQ(grid_->Cells(INT_MAX - 1, INT_MAX - 1), "2");
 }
 
-TEST_F(GridBlockEditTest, UndoTakesThePasteBackAndAgainPutsItBack) {
+class GridRedoKeys : public GridBlockEditTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(GridRedoKeys, UndoTakesThePasteBackAndRedoPutsItBack) {
     grid_->SetCells(1, 0, "old");
     SetClipboard("a\tb\tc\nd");
     Key(Qt::Key_V, kCtrl);
@@ -327,14 +590,80 @@ TEST_F(GridBlockEditTest, UndoTakesThePasteBackAndAgainPutsItBack) {
     EXPECT_EQ(grid_->Cells(2, 0), "");
     EXPECT_EQ(grid_->Cells(0, 1), "");
     EXPECT_EQ(grid_->Store().Size(), 1u);
+    // Nothing older to take back: a second undo changes nothing.
     Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(grid_->Cells(1, 0), "old");
+    Key(GetParam().key, GetParam().mods);
     EXPECT_EQ(grid_->Cells(0, 0), "a");
     EXPECT_EQ(grid_->Cells(1, 0), "b");
     EXPECT_EQ(grid_->Cells(2, 0), "c");
     EXPECT_EQ(grid_->Cells(0, 1), "d");
     EXPECT_EQ(grid_->Store().Size(), 4u);
-    EXPECT_EQ(edited_.back(), (Edited{TBlockAction::Undo, 3, 2}));
+    EXPECT_EQ(edited_, (std::vector<Edited>{{TBlockAction::Paste, 3, 2},
+                                            {TBlockAction::Undo, 3, 2},
+                                            {TBlockAction::Redo, 3, 2}}));
     EXPECT_TRUE(clicks_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GridRedoKeys,
+                         ::testing::Values(KeyCase{"CtrlY", Qt::Key_Y, kCtrl},
+                                           KeyCase{"CtrlShiftZ", Qt::Key_Z, kCtrl | kShift}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridBlockEditTest, UndoTakesBackTheTypingAfterAPasteBeforeThePaste) {
+    SetClipboard("1\t2\n3\t4");
+    Key(Qt::Key_V, kCtrl);
+    Type("99"); // opens the editor over (0, 0)
+    Key(Qt::Key_Return);
+    ASSERT_FALSE(grid_->EditorMode());
+    Key(Qt::Key_Right);
+    Type("7");
+    Key(Qt::Key_Down); // closes this editing too
+    ASSERT_EQ(grid_->Cells(1, 0), "7");
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(grid_->Cells(1, 0), "2");
+    EXPECT_EQ(grid_->Cells(0, 0), "99");
+    EXPECT_EQ(grid_->Col(), 1);
+    EXPECT_EQ(grid_->Row(), 0);
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(grid_->Cells(0, 0), "1");
+    EXPECT_EQ(grid_->Cells(1, 1), "4");
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(grid_->Store().Size(), 0u);
+    Key(Qt::Key_Y, kCtrl);
+    Key(Qt::Key_Y, kCtrl);
+    Key(Qt::Key_Y, kCtrl);
+    EXPECT_EQ(grid_->Cells(0, 0), "99");
+    EXPECT_EQ(grid_->Cells(1, 0), "7");
+    EXPECT_EQ(grid_->Cells(0, 1), "3");
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(GridBlockEditTest, WhileTheEditorIsOpenCtrlZIsTheBoxsOwn) {
+    grid_->SetCells(0, 0, "5");
+    SetClipboard("1");
+    Key(Qt::Key_Delete);
+    Key(Qt::Key_F2);
+    Type("8");
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_TRUE(grid_->EditorMode());
+    EXPECT_EQ(grid_->Cells(0, 0), "");
+    EXPECT_TRUE(edited_.back() == (Edited{TBlockAction::Delete, 1, 1}));
+    Key(Qt::Key_Return);
+    // The editing changed nothing in the end: the delete is the last step.
+    Key(Qt::Key_Z, kCtrl);
+    EXPECT_EQ(grid_->Cells(0, 0), "5");
+}
+
+TEST_F(GridBlockEditTest, NewChangeAfterAnUndoLeavesNothingToRedo) {
+    SetClipboard("1");
+    Key(Qt::Key_V, kCtrl);
+    Key(Qt::Key_Z, kCtrl);
+    Type("4");
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Y, kCtrl);
+    EXPECT_EQ(grid_->Cells(0, 0), "4");
+    EXPECT_FALSE(edit_->CanRedo());
 }
 
 TEST_F(GridBlockEditTest, UndoOfACutBringsTheTextsBack) {
@@ -387,8 +716,9 @@ TEST_P(GridEditMenu, OffersTheEditBoxActionsGreyedWhenTheyCannotAct) {
             }
         }
     }
-    EXPECT_EQ(texts, (QStringList{"&Undo", "Cu&t", "&Copy", "&Paste", "Delete"}));
-    EXPECT_EQ(enabled, (QStringList{"Cu&t", "&Copy", "Delete"}));
+    EXPECT_EQ(texts,
+              (QStringList{"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"}));
+    EXPECT_EQ(enabled, (QStringList{"Cu&t", "&Copy", "Delete", "Select All"}));
     menu->close();
     EXPECT_TRUE(clicks_.empty());
     EXPECT_EQ(grid_->Col(), 1);
@@ -417,9 +747,30 @@ TEST_F(GridBlockEditTest, MenuActionsActOnTheSelection) {
     menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->findChild<QAction*>("edit-undo")->isEnabled());
+    EXPECT_FALSE(menu->findChild<QAction*>("edit-redo")->isEnabled());
     menu->findChild<QAction*>("edit-paste")->trigger();
     EXPECT_EQ(grid_->Cells(0, 0), "7");
     menu->close();
+    Key(Qt::Key_Menu);
+    menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>("edit-undo")->trigger();
+    menu->close();
+    EXPECT_EQ(grid_->Cells(0, 0), "");
+    Key(Qt::Key_Menu);
+    menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->findChild<QAction*>("edit-redo")->isEnabled());
+    menu->findChild<QAction*>("edit-redo")->trigger();
+    menu->close();
+    EXPECT_EQ(grid_->Cells(0, 0), "7");
+    Key(Qt::Key_Menu);
+    menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>("select-all")->trigger();
+    menu->close();
+    EXPECT_TRUE(Selected(0, 0));
+    EXPECT_TRUE(Selected(4, 4));
 }
 
 } // namespace

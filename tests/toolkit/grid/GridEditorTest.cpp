@@ -3,6 +3,10 @@
 
 #include "tests/toolkit/grid/GridFixture.h"
 
+#include "toolkit/base/TextCrossing.h"
+#include "toolkit/grid/CellStore.h"
+#include "toolkit/grid/GridEditor.h"
+
 struct OpenCase {
     const char* name;
     std::function<void(GridTest&)> trigger;
@@ -207,6 +211,56 @@ TEST_F(GridTest, CtrlZNeverReachesPastTheEditorsOpening) {
     Type("6");
     Key(Qt::Key_Z, kCtrl);
     EXPECT_EQ(grid_->Cells(0, 0), "5");
+}
+
+// A key held with Alt or Super is a command, never text: it neither opens the
+// editor over the cell nor types into the open editor.
+TEST_F(GridTest, ChordsWithAltOrSuperTypeNothing) {
+    grid_->SetCells(0, 0, "12");
+    const Qt::KeyboardModifiers chords[] = {Qt::AltModifier, Qt::MetaModifier,
+                                            Qt::ControlModifier | Qt::AltModifier,
+                                            Qt::ShiftModifier | Qt::AltModifier};
+    for (const Qt::KeyboardModifiers mods : chords) {
+        Key('7', mods);
+        EXPECT_FALSE(grid_->EditorMode()) << mods;
+        EXPECT_EQ(grid_->Cells(0, 0), "12") << mods;
+    }
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid_->EditorMode());
+    for (const Qt::KeyboardModifiers mods : chords) {
+        Key('7', mods);
+        EXPECT_EQ(grid_->InplaceEditor()->Line().Text(), "12") << mods;
+        EXPECT_EQ(grid_->Cells(0, 0), "12") << mods;
+    }
+    Type("7");
+    EXPECT_EQ(grid_->Cells(0, 0), "127");
+    EXPECT_TRUE(clicks_.empty());
+}
+
+// What the editor shows is what its cell holds, after a failure as after a
+// success: where the grid could not store an edit (it ran out of memory, and
+// said so), the editor shows the cell's text again.
+TEST(GridEditorAlone, ShowsTheCellsTextWhenTheGridCouldNotStoreTheEdit) {
+    QWidget grid;
+    CellStore store;
+    store.Set(0, 0, "777");
+    GridEditor editor(store, &grid, &grid);
+    bool stores = false;
+    QObject::connect(&editor, &GridEditor::Edited, [&](const QString& text) {
+        if (stores) {
+            store.Set(0, 0, ToStdString(text));
+        }
+    });
+    grid.show();
+    editor.Open(0, 0, QRect(0, 0, 64, 24), GridEditor::Start::SelectAll);
+    editor.ReplaceSelection(QString(100000, u'5'));
+    EXPECT_EQ(editor.Line().Text(), "777");
+    EXPECT_EQ(static_cast<QLineEdit&>(editor).text(), "777");
+    stores = true;
+    editor.SelectAll();
+    editor.ReplaceSelection(QStringLiteral("42"));
+    EXPECT_EQ(editor.Line().Text(), "42");
+    EXPECT_EQ(store.Get(0, 0), "42");
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -156,8 +157,10 @@ const BoxCase kBoxCases[] = {
     {"FormatCharactersShownLiterally", "/usr/bin/Dijagonale", "'%s%n%x'", "Dijagonale", "'%s%n%x'"},
     {"EmptyTitleGivesEmptyCaption", "/opt/.hidden", "no title", "", "no title."},
     {"EmptyMessageGivesEmptyText", "/usr/bin/Dijagonale", "", "Dijagonale", ""},
+    // The box's own text is what tools read of it: the NUL as its stand-in.
     {"NulInsideShownWhole", "/usr/bin/Dijagonale", "'a\0b' is not"s, "Dijagonale",
-     QString("'a") + QChar(u'\0') + "b' is not."},
+     QString::fromUtf8("'a\xE2\x90\x80"
+                       "b' is not.")},
 };
 
 class BoxTable : public BoxFixture, public testing::WithParamInterface<BoxCase> {};
@@ -441,7 +444,7 @@ TEST_F(BoxFixture, ShownTextIsSelectableIsolatedAndSpokenWhole) {
         text = box.text();
     });
     EventGuard::Report(Exception(message));
-    EXPECT_EQ(text, QString::fromStdString(ErrorDisplay::BoxText(message)));
+    EXPECT_EQ(text, spoken); // what tools read of the box itself
     EXPECT_EQ(shown, QString::fromUtf8("'\xE2\x81\xA8"
                                        "a\xE2\x90\x80\xE2\x80\xAE"
                                        "b\xE2\x81\xA9"
@@ -450,6 +453,47 @@ TEST_F(BoxFixture, ShownTextIsSelectableIsolatedAndSpokenWhole) {
                                         "b' is not a valid integer value."));
     EXPECT_TRUE(flags & Qt::TextSelectableByMouse);
     EXPECT_EQ(focus, Qt::NoFocus);
+}
+
+// Every text the box hands assistive tools, its own and its children's: the
+// name, description and value, and the whole text of a text interface.
+QStringList toldToTools(QAccessibleInterface* node) {
+    QStringList told;
+    if (node == nullptr) {
+        return told;
+    }
+    for (const QAccessible::Text kind :
+         {QAccessible::Name, QAccessible::Description, QAccessible::Value}) {
+        told.append(node->text(kind));
+    }
+    if (QAccessibleTextInterface* text = node->textInterface()) {
+        told.append(text->text(0, text->characterCount()));
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        told.append(toldToTools(node->child(i)));
+    }
+    return told;
+}
+
+// A NUL ends a D-Bus string, so a tool would hear the text only up to it:
+// whatever the box tells tools shows it as its visible stand-in, in the
+// label and in the scrolling view alike, and the box's text keeps it.
+TEST_F(BoxFixture, ANulIsToldToToolsAsItsVisibleStandIn) {
+    start("/usr/bin/Dijagonale");
+    for (const std::string& tail : {std::string(" is not a valid integer value"),
+                                    std::string(3000, 'x') + " is not a valid integer value"}) {
+        const std::string message = "'1\0 2'"s + tail;
+        QStringList told;
+        CloseNextModalBox([&](QMessageBox& box) {
+            told = toldToTools(QAccessible::queryAccessibleInterface(&box));
+        });
+        EventGuard::Report(Exception(message));
+        EXPECT_TRUE(told.join(u'|').contains(QString::fromUtf8("1\xE2\x90\x80 2"))) << tail.size();
+        for (const QString& piece : told) {
+            EXPECT_FALSE(piece.contains(QChar(u'\0')))
+                << tail.size() << ": " << piece.left(60).toStdString();
+        }
+    }
 }
 
 // At another resolution the box's text, OK's caption and the icon grow as the

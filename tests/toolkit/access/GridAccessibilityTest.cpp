@@ -6,6 +6,7 @@
 #include "tests/toolkit/grid/GridFixture.h"
 #include "toolkit/access/GridAccessible.h"
 #include "toolkit/access/GridCellAccessible.h"
+#include "toolkit/form/FormAnnouncer.h"
 
 namespace {
 
@@ -300,4 +301,134 @@ TEST_F(GridTest, TheEditorsTextIsOneRunOfAttributes) {
     int end = 0;
     text->attributes(3, &start, &end);
     EXPECT_EQ(std::pair(start, end), std::pair(-1, -1)) << "past the end";
+}
+
+// The table tells the grid's selected range: counts, the cells that show,
+// each cell's own answer, whole rows and columns; and the range is heard by
+// its corners and size as it changes, bounded at any order.
+TEST_F(GridTest, TheTableTellsAndSpeaksTheGridsSelection) {
+    struct Case {
+        const char* name;
+        int order;
+        std::function<void(GridTest&)> select;
+        int count;
+        std::pair<int, int> far; // (row, column) of the corner away from (0, 0)
+        bool wholeRows;
+        bool wholeColumns;
+        const char* heard; // "" when nothing new is heard
+    };
+    const auto keys = [](std::vector<std::pair<int, Qt::KeyboardModifiers>> presses) {
+        return [presses](GridTest& t) {
+            for (const auto& [k, mods] : presses) {
+                t.Key(k, mods);
+            }
+        };
+    };
+    const Case cases[] = {
+        {"the current cell alone", 5, [](GridTest&) {}, 1, {0, 0}, false, false, ""},
+        {"Shift+Down, Shift+Right",
+         5,
+         keys({{Qt::Key_Down, kShift}, {Qt::Key_Right, kShift}}),
+         4,
+         {1, 1},
+         false,
+         false,
+         "row 1, column 1 through row 2, column 2 selected, 2 \u00d7 2"},
+        {"a block left selected (a paste)",
+         5,
+         [](GridTest& t) { t.grid_->SelectTo(2, 1); },
+         6,
+         {1, 2},
+         false,
+         false,
+         "row 1, column 1 through row 2, column 3 selected, 3 \u00d7 2"},
+        {"Shift+End: a whole row",
+         5,
+         keys({{Qt::Key_End, kShift}}),
+         5,
+         {0, 4},
+         true,
+         false,
+         "row 1, column 1 through row 1, column 5 selected, 5 \u00d7 1"},
+        {"Shift+Ctrl+End: everything",
+         5,
+         keys({{Qt::Key_End, kShift | kCtrl}}),
+         25,
+         {4, 4},
+         true,
+         true,
+         "row 1, column 1 through row 5, column 5 selected, 5 \u00d7 5"},
+        {"everything at the largest order",
+         INT_MAX,
+         keys({{Qt::Key_End, kShift | kCtrl}}),
+         INT_MAX,
+         {INT_MAX - 1, INT_MAX - 1},
+         true,
+         true,
+         "row 1, column 1 through row 2147483647, column 2147483647 selected, "
+         "2147483647 \u00d7 2147483647"},
+        {"a range left by a plain move",
+         5,
+         [](GridTest& t) {
+             t.Key(Qt::Key_Down, kShift);
+             FormAnnouncer::Of(t.grid_->window())->Announce({});
+             t.Key(Qt::Key_Down);
+         },
+         1,
+         {0, 0},
+         false,
+         false,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Order(c.order);
+        Key(Qt::Key_Home, kCtrl);
+        auto* table = static_cast<GridAccessible*>(Table(grid_));
+        FormAnnouncer::Of(grid_->window())->Announce({});
+        c.select(*this);
+        const int top = std::min(grid_->Row(), grid_->RowAxis().Anchor());
+        const int left = std::min(grid_->Col(), grid_->ColAxis().Anchor());
+        EXPECT_EQ(std::pair(std::max(grid_->Row(), grid_->RowAxis().Anchor()) - top,
+                            std::max(grid_->Col(), grid_->ColAxis().Anchor()) - left),
+                  c.far)
+            << "the grid's own range";
+        EXPECT_EQ(table->selectedCellCount(), c.count);
+        EXPECT_EQ(FormAnnouncer::Of(grid_->window())->Text(), QString::fromUtf8(c.heard));
+
+        // Every selected cell that shows, each selected by its own answer.
+        const QList<QAccessibleInterface*> selected = table->selectedCells();
+        EXPECT_LE(selected.size(), table->childCount()) << "bounded by what shows";
+        qsizetype shownSelected = 0;
+        for (int i = 0; i < grid_->ShownCellCount(); ++i) {
+            const auto [col, row] = *grid_->ShownCellAt(i);
+            shownSelected += grid_->ColAxis().IsSelected(col) && grid_->RowAxis().IsSelected(row);
+        }
+        EXPECT_EQ(selected.size(), shownSelected);
+        for (QAccessibleInterface* cell : selected) {
+            ASSERT_NE(Place(cell), nullptr);
+            EXPECT_TRUE(Place(cell)->isSelected());
+            EXPECT_TRUE(cell->state().selected);
+        }
+        EXPECT_TRUE(selected.contains(table->cellAt(grid_->Row(), grid_->Col())));
+        const int farRow = top + c.far.first;
+        const int farCol = left + c.far.second;
+        EXPECT_TRUE(Place(table->cellAt(farRow, farCol))->isSelected()) << "the far corner";
+        if (farCol + 1 < c.order) {
+            EXPECT_FALSE(Place(table->cellAt(top, farCol + 1))->isSelected()) << "beyond";
+            EXPECT_FALSE(table->cellAt(top, farCol + 1)->state().selected);
+        }
+        if (farRow + 1 < c.order) {
+            EXPECT_FALSE(Place(table->cellAt(farRow + 1, left))->isSelected()) << "below";
+        }
+
+        EXPECT_EQ(table->isRowSelected(farRow), c.wholeRows);
+        EXPECT_EQ(table->selectedRowCount(), c.wholeRows ? c.far.first + 1 : 0);
+        EXPECT_EQ(!table->selectedRows().isEmpty(), c.wholeRows);
+        EXPECT_LE(table->selectedRows().size(), grid_->RowAxis().InViewCount());
+        EXPECT_EQ(table->isColumnSelected(farCol), c.wholeColumns);
+        EXPECT_EQ(table->selectedColumnCount(), c.wholeColumns ? c.far.second + 1 : 0);
+        EXPECT_EQ(!table->selectedColumns().isEmpty(), c.wholeColumns);
+        EXPECT_LE(table->selectedColumns().size(), grid_->ColAxis().InViewCount());
+    }
 }

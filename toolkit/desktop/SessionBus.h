@@ -14,9 +14,9 @@ namespace SessionBus {
 // every connection fails at once and nothing is started.
 inline constexpr const char* kNoBus = "disabled:";
 
-// Whether the bus at address answers within wait: its first local socket
-// (unix:path= or unix:abstract=) that takes the connection is asked to
-// authenticate. Addresses of other kinds are taken as they are.
+// Whether the bus at address answers, within wait, all that Qt asks of it
+// while the window's thread waits: the greeting, Hello, and one question.
+// Where nothing takes the connection, libdbus fails at once on its own: true.
 bool Answers(const std::string& address, std::chrono::milliseconds wait);
 
 // Before Qt starts: sets the address to kNoBus when none is advertised or the

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/shell/AccessibilityBus.h"
+#include "toolkit/desktop/AccessibilityBus.h"
+
+#include <cstdio>
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -11,8 +13,12 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
+#include <QFileInfo>
 #include <QPointer>
 #include <QString>
+
+#include "toolkit/desktop/AccessibilityKeys.h"
+#include "toolkit/desktop/Worker.h"
 
 namespace {
 
@@ -24,6 +30,21 @@ const QString kAccessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString kCachePath = QStringLiteral("/org/a11y/atspi/cache");
 const QString kRootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QString kRegistry = QStringLiteral("org.a11y.atspi.Registry");
+
+// The Qt versions whose bridge objects this file knows, by major and minor
+// version: their class names, their slots and what they register where.
+constexpr const char* kKnownQt[] = {"6.4", "6.8", "6.11"};
+
+// Qt's relay of keys to the registry: a child of the bridge's adaptor that
+// filters the application's events, bound to the bus it was made on.
+QObject* keyRelayOf(QObject* adaptor) {
+    for (QObject* child : adaptor->children()) {
+        if (qstrcmp(child->metaObject()->className(), "QSpiApplicationAdaptor") == 0) {
+            return child;
+        }
+    }
+    return nullptr;
+}
 
 // Qt's link to the accessibility bus: the object that asks the launcher for
 // the bus and holds the connection every part of the bridge sends through.
@@ -53,6 +74,7 @@ struct BridgeObjects {
 };
 
 class Follower final : public QObject {
+    Q_OBJECT
 public:
     explicit Follower(QDBusConnection session)
         : QObject(QCoreApplication::instance()), session_(std::move(session)),
@@ -86,6 +108,14 @@ private:
         if (!objects.Complete()) {
             objects_ = BridgeObjects{};
             return; // Qt has not joined a bus yet, or is not what we know
+        }
+        if (!AccessibilityBus::KnowsQt(qVersion())) {
+            std::fprintf(stderr,
+                         "%s: the accessibility bus restarted; not followed on Qt %s, whose "
+                         "accessibility bridge this program does not know\n",
+                         qPrintable(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
+                         qVersion());
+            return;
         }
         objects_ = objects;
         const QDBusMessage ask = QDBusMessage::createMethodCall(
@@ -124,14 +154,45 @@ private:
         // the new registry's listeners now and whenever they change.
         for (const char* change : {"EventListenerRegistered", "EventListenerDeregistered"}) {
             bus.connect(kRegistry, QStringLiteral("/org/a11y/atspi/registry"), kRegistry,
-                        QString::fromLatin1(change), objects_.adaptor,
-                        SLOT(eventListenerRegistered(QString, QString)));
+                        QString::fromLatin1(change), this,
+                        SLOT(listenersChanged(QString, QString)));
         }
-        QMetaObject::invokeMethod(objects_.adaptor, "eventListenerRegistered", Qt::DirectConnection,
-                                  Q_ARG(QString, QString()), Q_ARG(QString, QString()));
+        // Qt's key relay stays on the old bus, where every key would fail:
+        // ours tells the new registry instead.
+        delete keys_;
+        QPointer<QObject> relay = keyRelayOf(objects_.adaptor);
+        keys_ = new AccessibilityKeys(
+            bus,
+            [relay](QObject* window, bool active) {
+                if (relay) {
+                    QMetaObject::invokeMethod(relay, "windowActivated", Qt::DirectConnection,
+                                              Q_ARG(QObject*, window), Q_ARG(bool, active));
+                }
+            },
+            this);
+        keyRelay_ = relay;
+        listenersChanged(QString(), QString());
         announce(bus);
     }
 
+private slots:
+    // Qt's adaptor asks the registry which events to send, and turns its key
+    // relay back on when anyone listens: that relay is turned off again.
+    void listenersChanged(const QString& bus, const QString& path) {
+        if (objects_.adaptor) {
+            QMetaObject::invokeMethod(objects_.adaptor, "eventListenerRegistered",
+                                      Qt::DirectConnection, Q_ARG(QString, bus),
+                                      Q_ARG(QString, path));
+        }
+        if (keyRelay_) {
+            QCoreApplication::instance()->removeEventFilter(keyRelay_);
+        }
+        if (keys_) {
+            keys_->Refresh();
+        }
+    }
+
+private:
     // The registry lists the program once it is embedded, as Qt does at start-up.
     static void announce(const QDBusConnection& bus) {
         QDBusMessage embed = QDBusMessage::createMethodCall(
@@ -148,18 +209,40 @@ private:
     QDBusServiceWatcher watcher_;
     BridgeObjects objects_;
     QPointer<QObject> link_;
+    QPointer<QObject> keyRelay_;
+    QPointer<AccessibilityKeys> keys_;
 };
 
 } // namespace
 
 namespace AccessibilityBus {
 
+bool KnowsQt(const char* version) {
+    const QString running = QString::fromLatin1(version);
+    for (const char* known : kKnownQt) {
+        const QString release = QString::fromLatin1(known);
+        if (running == release || running.startsWith(release + QLatin1Char('.'))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void FollowRestarts() {
-    QDBusConnection session = QDBusConnection::sessionBus();
-    if (QCoreApplication::instance() == nullptr || !session.isConnected()) {
+    if (QCoreApplication::instance() == nullptr) {
         return;
     }
-    new Follower(session);
+    // Joining the bus waits for its answers: a bus that stops answering after
+    // the start-up check would otherwise hold the window's thread.
+    Worker::PostWhenDone<QDBusConnection>(
+        QCoreApplication::instance(), [] { return QDBusConnection::sessionBus(); },
+        [](QDBusConnection session) {
+            if (session.isConnected()) {
+                new Follower(std::move(session));
+            }
+        });
 }
 
 } // namespace AccessibilityBus
+
+#include "AccessibilityBus.moc"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/shell/SessionManagerLink.h"
+#include "toolkit/desktop/SessionManagerLink.h"
 
 #include <fcntl.h>
 #include <sys/eventfd.h>

@@ -1,21 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/shell/X11Names.h"
+#include "toolkit/desktop/X11Names.h"
 
-#include <QGuiApplication>
 #include <QWidget>
 
-#include <xcb/xcb.h>
+#include "toolkit/desktop/Xcb.h"
 
 namespace {
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return found;
-}
+using Xcb::Atom;
 
 void put(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
          const QByteArray& value) {
@@ -37,25 +29,19 @@ void SetProgramClass(const QByteArray& utf8) {
 }
 
 void Name(QWidget& window, const std::optional<QByteArray>& title, const QByteArray& iconName) {
-    // Only on X itself: other platforms (offscreen among them) may answer as
-    // X11 without a connection.
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return;
-    }
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = Xcb::QtConnection();
     if (connection == nullptr) {
         return;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t utf8String = atom(connection, "UTF8_STRING");
+    const xcb_atom_t utf8String = Atom(connection, "UTF8_STRING");
     // The old properties are Latin-1.
     const auto latin1 = [](const QByteArray& utf8) { return QString::fromUtf8(utf8).toLatin1(); };
     if (title) {
-        put(connection, id, atom(connection, "_NET_WM_NAME"), utf8String, *title);
+        put(connection, id, Atom(connection, "_NET_WM_NAME"), utf8String, *title);
         put(connection, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, latin1(*title));
     }
-    put(connection, id, atom(connection, "_NET_WM_ICON_NAME"), utf8String, iconName);
+    put(connection, id, Atom(connection, "_NET_WM_ICON_NAME"), utf8String, iconName);
     put(connection, id, XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, latin1(iconName));
     // Instance and class, each ended by a NUL.
     QByteArray wmClass = latin1(programClass());

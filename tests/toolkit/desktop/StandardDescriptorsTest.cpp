@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/shell/StandardDescriptors.h"
+#include "toolkit/desktop/StandardDescriptors.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/shell/StandardDescriptors.h"
+#include "toolkit/desktop/StandardDescriptors.h"
 
 #include <cerrno>
 
