@@ -283,7 +283,7 @@ def case_selection_told_and_heard(p):
         key("ctrl+v")
         wait_until(lambda: selected_places(table, 3) == block,
                    f"the pasted block selected (table says {selected_places(table, 3)})")
-        heard.wait_for(said, "the paste heard", lambda t: t == "Zalepljeno 2 \u00d7 2")
+        heard.wait_for(said, "the paste heard", lambda t: t == "Zalepljeno 2 \u00d7 2. 1")
         heard.wait_for(said, "the pasted block heard as selected",
                        lambda t: t == "row 1, column 1 through row 2, column 2 selected, 2 \u00d7 2")
     finally:
@@ -311,7 +311,7 @@ def case_edit_menu_heard(p):
     said = heard.mark()
     key("shift+F10")
     opened = heard.wait_for(said, "the grid's menu heard", lambda t: t.startswith("menu, "))
-    check(opened.startswith("menu, Undo unavailable, Cut, Copy, "), f"the menu heard as {opened!r}")
+    check(opened.startswith("menu, Undo unavailable, Redo unavailable, Cut, Copy, "), f"the menu heard as {opened!r}")
     log = EventLog()
     item = focused_menu_item(log, "Down")
     check(item == "Undo", f"Down put the focus on {item!r}, not the greyed Undo")
@@ -320,7 +320,7 @@ def case_edit_menu_heard(p):
     heard.wait_for(said, "Enter on Undo heard", lambda t: t == "Undo unavailable")
     # Still open: Down goes on to the next item, not to the next cell.
     item = focused_menu_item(log, "Down")
-    check(item == "Cut", f"after Enter on Undo, Down put the focus on {item!r}")
+    check(item == "Redo", f"after Enter on Undo, Down put the focus on {item!r}")
     key("Escape")
 
     p.click("Edit1")

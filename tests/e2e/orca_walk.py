@@ -38,7 +38,7 @@ EXPECTED = {
     "Tab to the first box": ["Suma glavne dijagonale", "16"],
     "space on Racunaj with a bad cell": ["is not a valid integer value"],
     "Shift+Down, Shift+Right": ["row 1, column 1 through row 2, column 2 selected, 2 \u00d7 2"],
-    "the Menu key on the grid": ["menu, Undo unavailable, Cut, Copy"],
+    "the Menu key on the grid": ["menu, Undo unavailable, Redo unavailable, Cut, Copy"],
     "Enter on the greyed Undo": ["Undo unavailable"],
     "space on Formiraj at the largest order": ["Matrica 2147483647 \u00d7 2147483647"],
     "Down at the largest order": ["row 3, column 2"],

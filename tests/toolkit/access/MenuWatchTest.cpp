@@ -95,7 +95,7 @@ TEST_F(MenuWatchTest, TheGridsMenuIsHeardAsItOpens) {
     FormAnnouncer::Of(&window_)->Announce({});
     QMenu* menu = OpenMenuOf(grid_);
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(Heard().startsWith(QStringLiteral("menu, Undo unavailable, Cut")))
+    EXPECT_TRUE(Heard().startsWith(QStringLiteral("menu, Undo unavailable, Redo unavailable, Cut")))
         << Heard().toStdString();
     EXPECT_TRUE(Heard().contains(QStringLiteral("Copy, "))) << "copy is always offered";
 }
