@@ -18,7 +18,6 @@
 #include <QString>
 
 #include "toolkit/desktop/AccessibilityKeys.h"
-#include "toolkit/desktop/Worker.h"
 
 namespace {
 
@@ -232,15 +231,14 @@ void FollowRestarts() {
     if (QCoreApplication::instance() == nullptr) {
         return;
     }
-    // Joining the bus waits for its answers: a bus that stops answering after
-    // the start-up check would otherwise hold the window's thread.
-    Worker::PostWhenDone<QDBusConnection>(
-        QCoreApplication::instance(), [] { return QDBusConnection::sessionBus(); },
-        [](QDBusConnection session) {
-            if (session.isConnected()) {
-                new Follower(std::move(session));
-            }
-        });
+    // On the window's thread: the start-up check has already dropped a bus
+    // that does not answer, and Qt's own bridge joins this bus here as well.
+    // A worker joining it could still be inside Qt's bus code as the program
+    // ends, which crashes the exit.
+    QDBusConnection session = QDBusConnection::sessionBus();
+    if (session.isConnected()) {
+        new Follower(std::move(session));
+    }
 }
 
 } // namespace AccessibilityBus
