@@ -309,7 +309,9 @@ def case_edit_menu_heard(p):
     click_cell(p, 0, 0)
     key("Return")
     said = heard.mark()
-    key("shift+F10")
+    # F10 by its key code: on Debian testing's keymap xdotool reaches the F10
+    # keysym through a level it holds Alt for, and Shift+Alt+F10 is no menu key.
+    key("shift+76")
     opened = heard.wait_for(said, "the grid's menu heard", lambda t: t.startswith("menu, "))
     check(opened.startswith("menu, Undo unavailable, Redo unavailable, Cut, Copy, "), f"the menu heard as {opened!r}")
     log = EventLog()
