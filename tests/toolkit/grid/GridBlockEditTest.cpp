@@ -94,14 +94,17 @@ INSTANTIATE_TEST_SUITE_P(Keys, GridPasteKeys,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GridBlockEditTest, BigPasteLandsWholeInALaterTurnAndHoldsOffInputMeanwhile) {
-    // Any text longer than this goes the way a big one does.
+    // Any text longer than this goes the way a big one does. The block is big
+    // enough that the worker is still at it while the inputs below are made.
     edit_->SetInTurnsChars(8);
+    constexpr int kRows = 1000;
+    constexpr int kCols = 100;
     grid_->SetCells(1, 1, "old");
     MoveTo(1, 1);
     QString text;
-    for (int r = 0; r < 30; ++r) {
-        for (int c = 0; c < 20; ++c) {
-            text += (c > 0 ? "\t" : "") + QString::number(r * 100 + c);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            text += (c > 0 ? "\t" : "") + QString::number(r * kCols + c);
         }
         text += "\n";
     }
@@ -122,17 +125,17 @@ TEST_F(GridBlockEditTest, BigPasteLandsWholeInALaterTurnAndHoldsOffInputMeanwhil
     EXPECT_EQ(grid_->Col(), 1);
     EXPECT_EQ(grid_->Row(), 1);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !edit_->Pasting(); }, 10000));
-    for (int r = 0; r < 30; ++r) {
-        for (int c = 0; c < 20; ++c) {
-            ASSERT_EQ(grid_->Cells(1 + c, 1 + r), std::to_string(r * 100 + c)) << c << "," << r;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            ASSERT_EQ(grid_->Cells(1 + c, 1 + r), std::to_string(r * kCols + c)) << c << "," << r;
         }
     }
-    EXPECT_EQ(grid_->Store().Size(), 600u);
+    EXPECT_EQ(grid_->Store().Size(), std::size_t(kRows) * kCols);
     EXPECT_EQ(grid_->Col(), 1);
     EXPECT_EQ(grid_->Row(), 1);
     EXPECT_TRUE(Selected(4, 4));
     EXPECT_TRUE(clicks_.empty());
-    EXPECT_EQ(edited_, (std::vector<Edited>{{TBlockAction::Paste, 20, 30}}));
+    EXPECT_EQ(edited_, (std::vector<Edited>{{TBlockAction::Paste, kCols, kRows}}));
     EXPECT_TRUE(errors_.empty());
     // Its undo holds exactly what it replaced; keys work again.
     Key(Qt::Key_Z, kCtrl);
